@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace bg {
+
+class SceneObject;
+class Transform;
+
+// Behaviour attached to a scene object. The engine calls the hooks in this order: Awake (when the
+// object is first active), OnEnable, Start (before the first FixedUpdate or Update), then every frame
+// FixedUpdate (per fixed step), Update and LateUpdate; OnDisable and OnDestroy at the end. Inactive
+// objects and disabled components get no per-frame calls.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *m_owner; }
+    Transform& transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Runs the routine now until its first wait; it is stopped when this component is destroyed or
+    // its object is deactivated.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    SceneObject* m_owner = nullptr;
+    size_t m_engineSlot = 0;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enableNotified = false;  // OnEnable delivered and OnDisable not yet
+    bool m_pendingDestroy = false;
+};
+
+}  // namespace bg
+
+// Component::GetComponent is defined there, once SceneObject is complete.
+#include "engine/SceneObject.h"

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bg {
+
+// The game's command line.
+struct LaunchOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    bool verbose = false;
+    bool help = false;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string language;
+    std::optional<uint64_t> seed;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    int64_t frames = 0;  // 0: until quit
+    std::string screenshot;
+    std::string inputScript;
+};
+
+struct LaunchParseResult {
+    std::optional<LaunchOptions> options;
+    std::string error;  // set when options is none
+};
+
+LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args);
+std::string LaunchUsage(const std::string& program);
+
+}  // namespace bg

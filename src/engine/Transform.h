@@ -1,0 +1,82 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace bg {
+
+class SceneObject;
+
+// Position, rotation and scale relative to the parent; world values are composed on demand.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : m_owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& gameObject() const { return m_owner; }
+
+    const Vector3& localPosition() const { return m_localPosition; }
+    void setLocalPosition(const Vector3& p) { m_localPosition = p; }
+    const Quaternion& localRotation() const { return m_localRotation; }
+    void setLocalRotation(const Quaternion& q) { m_localRotation = q; }
+    const Vector3& localScale() const { return m_localScale; }
+    void setLocalScale(const Vector3& s) { m_localScale = s; }
+    Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
+    void setLocalEulerAngles(const Vector3& e) { m_localRotation = Quaternion::Euler(e.x, e.y, e.z); }
+
+    Vector3 position() const;
+    void setPosition(const Vector3& world);
+    Quaternion rotation() const;
+    void setRotation(const Quaternion& world);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(const Vector3& e) { setRotation(Quaternion::Euler(e.x, e.y, e.z)); }
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const;
+    Vector3 right() const;
+    Vector3 up() const;
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    void Translate(const Vector3& worldDelta) { setPosition(position() + worldDelta); }
+    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3(0, 1, 0));
+
+    Transform* parent() const { return m_parent; }
+    // Keeps the world position, rotation and scale unless `worldPositionStays` is false. A parent that
+    // is this transform or one of its descendants is refused.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    size_t childCount() const { return m_children.size(); }
+    Transform* GetChild(size_t index) const {
+        return index < m_children.size() ? m_children[index] : nullptr;
+    }
+    const std::vector<Transform*>& children() const { return m_children; }
+    // A child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+
+    // Sibling order is the draw order of interface elements.
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    void DetachChild(Transform* child);
+
+    SceneObject& m_owner;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    Vector3 m_localPosition{0, 0, 0};
+    Quaternion m_localRotation{0, 0, 0, 1};
+    Vector3 m_localScale{1, 1, 1};
+};
+
+}  // namespace bg

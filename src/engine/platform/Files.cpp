@@ -1,0 +1,237 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace bg {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrorText(int error) {
+    return std::generic_category().message(error);
+}
+
+// errno of the call that just failed; never 0, so a failure can never read as success.
+int LastError() {
+    return errno != 0 ? errno : EIO;
+}
+
+// Bytes of the UTF-8 character starting at `i`: the lead byte and the continuation bytes after it.
+size_t CharLength(std::string_view s, size_t i) {
+    size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    ~FdCloser() { ::close(fd_); }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+
+private:
+    int fd_;
+};
+
+// Goes into the temporary's name, so that two writers of one file in this process never share it.
+std::atomic<unsigned> g_tempCounter{0};
+
+// Opens a fresh temporary next to `target`. O_EXCL, so a leftover of a crashed run with the same pid is
+// never reused; the counter moves past it.
+int CreateTemporary(const fs::path& target, std::string& tempPath) {
+    const std::string name = target.filename().string();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const unsigned n = g_tempCounter.fetch_add(1);
+        tempPath = (target.parent_path() / fmt::format(".{}.tmp-{}-{}", name, ::getpid(), n)).string();
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> Files::ReadAllText(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // A file inside a path that runs through a file is just as absent as a missing one.
+        if (errno != ENOENT && errno != ENOTDIR)
+            Log::Error("cannot open {} for reading: {}", path, ErrorText(errno));
+        return std::nullopt;
+    }
+    FdCloser closer(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        Log::Error("cannot read {}: {}", path, ErrorText(errno));
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        Log::Error("cannot read {}: {}", path, ErrorText(EISDIR));
+        return std::nullopt;
+    }
+    std::string text;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            Log::Error("cannot read {}: {}", path, ErrorText(errno));
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return text;
+}
+
+bool Files::WriteAllText(const std::string& path, std::string_view text) {
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        Log::Error("cannot write {}: not a file name", path);
+        return false;
+    }
+
+    std::string tempPath;
+    const int fd = CreateTemporary(target, tempPath);
+    if (fd < 0) {
+        Log::Error("cannot write {}: cannot create a temporary file: {}", path, ErrorText(errno));
+        return false;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        Log::Error("cannot write {}: {}", path, ErrorText(error));
+        return false;
+    }
+
+    // errno is taken at the failing call, before the clean-up can change it.
+    int error = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) error = LastError();
+    if (!error && std::fflush(file) != 0) error = LastError();
+    if (!error && ::fsync(::fileno(file)) != 0) error = LastError();
+    if (std::fclose(file) != 0 && !error) error = LastError();
+    if (error) {
+        ::unlink(tempPath.c_str());
+        Log::Error("cannot write {}: {}", path, ErrorText(error));
+        return false;
+    }
+    if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ::unlink(tempPath.c_str());
+        Log::Error("cannot replace {}: {}", path, ErrorText(error));
+        return false;
+    }
+    return true;
+}
+
+bool Files::Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool Files::IsDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool Files::CreateDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) {
+        Log::Error("cannot create folder {}: {}", path, ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool Files::Delete(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) {
+        Log::Error("cannot delete {}: {}", path, ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool Files::Rename(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        Log::Error("cannot rename {} to {}: {}", from, to, ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> Files::ListFiles(const std::string& folder, std::string_view pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        if (ec != std::errc::no_such_file_or_directory)
+            Log::Error("cannot list folder {}: {}", folder, ec.message());
+        return names;
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (MatchesPattern(name, pattern)) names.push_back(std::move(name));
+    }
+    if (ec) {
+        Log::Error("cannot list folder {}: {}", folder, ec.message());
+        return {};
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool Files::MatchesPattern(std::string_view name, std::string_view pattern) {
+    // Greedy scan that remembers the last `*`; on a mismatch the star takes one more character and the
+    // scan resumes after it. Linear in practice, never exponential.
+    constexpr size_t kNone = std::string_view::npos;
+    size_t p = 0, n = 0;
+    size_t starP = kNone, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += CharLength(name, n);
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (starP != kNone) {
+            p = starP + 1;
+            starN += CharLength(name, starN);
+            n = starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+}  // namespace bg

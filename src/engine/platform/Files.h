@@ -1,0 +1,43 @@
+#pragma once
+// File access for the game: whole-file UTF-8 text, atomic replacement and folder listing. Failures are
+// logged and reported through the return value; nothing here throws.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bg {
+
+class Files {
+public:
+    // The file's bytes, or none when it cannot be read. A missing file gives none without an error line,
+    // so callers that treat "absent" as normal need not test existence first; other failures are logged.
+    static std::optional<std::string> ReadAllText(const std::string& path);
+
+    // Replaces the file in one step: the text goes to a temporary file in the same folder, is flushed to
+    // disk and then renamed over `path`, so a crash or a full disk leaves either the old or the new
+    // content, never a mix. On failure the old file is untouched and no temporary is left behind.
+    // Missing folders are not created.
+    static bool WriteAllText(const std::string& path, std::string_view text);
+
+    static bool Exists(const std::string& path);
+    static bool IsDirectory(const std::string& path);
+
+    // True when the folder exists afterwards, including when it already did.
+    static bool CreateDirectories(const std::string& path);
+    // Removes a file or an empty folder. True when nothing is left at `path`, including when nothing
+    // was there; a folder with contents is refused.
+    static bool Delete(const std::string& path);
+    // Moves `from` to `to`, replacing a file at `to`.
+    static bool Rename(const std::string& from, const std::string& to);
+
+    // Names (not paths) of the files in `folder` whose names match `pattern`, sorted by name. Folders
+    // are not listed. A missing folder gives an empty list without an error line.
+    static std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern);
+
+    // Glob match of a whole name: `*` matches any run of characters, `?` exactly one UTF-8 character,
+    // anything else itself (case-sensitive).
+    static bool MatchesPattern(std::string_view name, std::string_view pattern);
+};
+
+}  // namespace bg

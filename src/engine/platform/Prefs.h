@@ -1,0 +1,33 @@
+#pragma once
+// The player's preferences: a flat table of named integers, numbers and texts, kept in memory and
+// written to <data folder>/prefs.json by Save. The three kinds are separate: a key holds one kind at a
+// time, and reading it as another kind gives the default. Safe to use from any thread.
+#include <string>
+#include <string_view>
+
+namespace bg {
+
+class Prefs {
+public:
+    // Replaces the values in memory with those of <dataFolder>/prefs.json; later Saves write there.
+    // A missing file means no values. A damaged file is logged, moved aside to prefs.json.bad and
+    // treated as empty, so one bad write never keeps the game from starting.
+    static void Load(const std::string& dataFolder);
+    // Writes every value, keys sorted, replacing the file atomically. False (and an error line) when
+    // the file cannot be written or Load was never called.
+    static bool Save();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.f);
+    // NaN and infinities have no JSON form; they are refused with an error line.
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+};
+
+}  // namespace bg

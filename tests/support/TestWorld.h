@@ -1,0 +1,66 @@
+#pragma once
+// A headless world for tests: an engine on a manual clock, a fresh temporary data folder and the
+// repository's assets.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace bg::test {
+
+class TestWorld {
+public:
+    explicit TestWorld(std::string assetsDir = BLASTGRID_DEFAULT_ASSETS);
+    ~TestWorld();
+
+    Engine& engine() { return *m_engine; }
+    ManualClock& clock() { return *m_clock; }
+    const std::string& dataDir() const { return m_dataDir; }
+
+    // Frames of `frameSeconds` until `seconds` have passed (the last one shorter when needed).
+    void Step(double seconds, double frameSeconds = 1.0 / 60.0);
+    void StepFrames(int frames, double frameSeconds = 1.0 / 60.0);
+
+private:
+    std::string m_dataDir;
+    ManualClock* m_clock = nullptr;
+    std::unique_ptr<Engine> m_engine;
+};
+
+// Records the log lines written while it lives.
+class LogCapture {
+public:
+    struct Line {
+        LogType type;
+        std::string message;
+        std::string stackTrace;
+    };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Line>& lines() const { return m_lines; }
+    // A line of that type containing `text`.
+    bool Contains(LogType type, const std::string& text) const;
+    size_t Count(LogType type) const;
+
+private:
+    int m_id;
+    std::vector<Line> m_lines;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace bg::test
