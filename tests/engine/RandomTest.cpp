@@ -19,7 +19,8 @@ std::vector<std::uint64_t> DrawMixedSequence() {
     for (int i = 0; i < 20; ++i) {
         out.push_back(Random::Bits64());
         out.push_back(static_cast<std::uint64_t>(Random::Int(-1000, 1000)));
-        out.push_back(static_cast<std::uint64_t>(Random::Float(-5.0f, 5.0f) * 1e6f));
+        out.push_back(
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(Random::Float(-5.0f, 5.0f) * 1e6f)));
         out.push_back(static_cast<std::uint64_t>(Random::Value() * 1e6f));
         out.push_back(Random::Chance(0.5f) ? 1 : 0);
     }

@@ -75,7 +75,8 @@ struct Quaternion {
         return v + t * q.w + Vector3::Cross(u, t);
     }
 
-    // q and -q are the same rotation, so the sign of the dot product is ignored.
+    // Same rotation to within about 0.16 degrees; q and -q are the same rotation, so the sign of the
+    // dot product is ignored. Meaningful for unit quaternions only.
     friend constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
         return Mathf::Abs(Dot(a, b)) > 1.0f - 1e-6f;
     }

@@ -20,6 +20,7 @@ struct Vector3 {
 
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(float x_, float y_) : x(x_), y(y_), z(0.0f) {}
     // Explicit both ways: silently dropping z, or inventing it, hides mistakes between planes.
     explicit constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}
     explicit constexpr operator Vector2() const { return {x, y}; }
