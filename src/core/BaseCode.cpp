@@ -15,10 +15,12 @@ bool BaseCode::IsHitChance(int nPercent) {
 int BaseCode::Random(int nMinValue, int nMaxValue, const std::unordered_set<int>& setExclusion) {
     const int a = Random::Int(nMinValue, nMaxValue);
     if (setExclusion.empty() || !setExclusion.count(a)) return a;
-    const int reach = std::max(a - nMinValue, nMaxValue - a);
-    for (int j = 1; j <= reach; ++j) {
-        if (a + j <= nMaxValue && !setExclusion.count(a + j)) return a + j;
-        if (a - j >= nMinValue && !setExclusion.count(a - j)) return a - j;
+    // 64-bit steps: the search must not overflow for ranges near the ends of int.
+    const int64_t reach = std::max(int64_t{a} - nMinValue, int64_t{nMaxValue} - a);
+    for (int64_t j = 1; j <= reach; ++j) {
+        const int64_t up = a + j, down = a - j;
+        if (up <= nMaxValue && !setExclusion.count(static_cast<int>(up))) return static_cast<int>(up);
+        if (down >= nMinValue && !setExclusion.count(static_cast<int>(down))) return static_cast<int>(down);
     }
     return nMinValue - 1;
 }

@@ -27,7 +27,17 @@ std::vector<StackFrame> CaptureStack(int skip, int depth) {
     void* addresses[kMaxFrames];
     const int count = backtrace(addresses, kMaxFrames);
     std::vector<StackFrame> frames;
-    const int first = 1 + (skip > 0 ? skip : 0);  // 1: this function itself
+    // Start after this function's own frame. It is usually the first, but a sanitizer that wraps
+    // backtrace() adds frames of its own in front of it.
+    int own = 0;
+    for (int i = 0; i < count && i < 4; ++i) {
+        Dl_info info{};
+        if (dladdr(addresses[i], &info) && info.dli_saddr == reinterpret_cast<void*>(&CaptureStack)) {
+            own = i;
+            break;
+        }
+    }
+    const int first = own + 1 + (skip > 0 ? skip : 0);
     for (int i = first; i < count; ++i) {
         if (depth > 0 && static_cast<int>(frames.size()) >= depth) break;
         StackFrame frame;
