@@ -1,6 +1,9 @@
 // The game.
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,26 +12,83 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/Renderer.h"
+#include "world/StageViewer.h"
 
 namespace {
+
 void OnSignal(int) {
     bg::Platform::Quit();
 }
+
+// The developer aid "--view-stage N" belongs to the game, not to the engine's options: it is taken
+// out of the arguments before they are parsed. 0 when absent; -1 when its value does not read.
+int TakeViewStage(std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--view-stage") continue;
+        int stage = 0;
+        const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), stage);
+        args.erase(args.begin() + static_cast<long>(i),
+                   args.begin() + static_cast<long>(std::min(i + 2, args.size())));
+        return ec == std::errc() && ptr == value.data() + value.size() && stage > 0 ? stage : -1;
+    }
+    return 0;
+}
+
+// The window with its renderer, or the headless backend when none is wanted or none can be had.
+struct Display {
+    std::unique_ptr<bg::Window> window;
+    std::unique_ptr<bg::Renderer> renderer;
+    std::unique_ptr<bg::SdlInput> input;
+    ~Display() {
+        // The renderer's GPU objects go before the context that holds them.
+        input.reset();
+        renderer.reset();
+        window.reset();
+    }
+};
+
+void OpenDisplay(const bg::LaunchOptions& options, Display& display) {
+    bg::Screen::SetSize(options.windowWidth, options.windowHeight);
+    std::unique_ptr<bg::RenderBackend> backend;
+    if (!options.headless) {
+        display.window =
+            bg::Window::Create({"Blastgrid", options.windowWidth, options.windowHeight, options.fullscreen});
+        if (display.window) backend = bg::GLBackend::Create(display.window->isGles());
+        if (!backend) {
+            bg::Log::Error("blastgrid: no window could be opened; running headless.");
+            display.window.reset();
+        }
+    }
+    display.renderer = std::make_unique<bg::Renderer>(std::move(backend));
+    if (display.window) display.input = std::make_unique<bg::SdlInput>(*display.window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const int viewStageArg = TakeViewStage(args);
     const auto parsed = bg::ParseLaunchOptions(args);
-    if (!parsed.options) {
-        std::fprintf(stderr, "blastgrid: %s\n\n%s", parsed.error.c_str(),
-                     bg::LaunchUsage("blastgrid").c_str());
+    if (!parsed.options || viewStageArg < 0) {
+        std::fprintf(
+            stderr, "blastgrid: %s\n\n%s  --view-stage N        show stage N's map (developer aid)\n",
+            parsed.options ? "--view-stage needs a stage number of at least 1" : parsed.error.c_str(),
+            bg::LaunchUsage("blastgrid").c_str());
         return 2;
     }
     const bg::LaunchOptions& options = *parsed.options;
     if (options.help) {
         std::fputs(bg::LaunchUsage("blastgrid").c_str(), stdout);
+        std::fputs("  --view-stage N        show stage N's map (developer aid)\n", stdout);
         return 0;
     }
     bg::Log::SetVerbose(options.verbose);
@@ -37,13 +97,35 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    std::optional<bg::InputScript> script;
+    if (!options.inputScript.empty()) {
+        script = bg::InputScript::Load(options.inputScript);
+        if (!script) return 2;
+    }
+
     bg::Engine engine;
     bg::Time::setTargetFrameRate(60);
-    if (!options.headless)
-        bg::Log::Warning("blastgrid: this build has no window yet; running headless (Ctrl+C quits).");
+    Display display;
+    OpenDisplay(options, display);
+    engine.AddFrameHook(bg::FramePhase::Input, [&] {
+        bg::Input::BeginFrame();
+        if (display.input) display.input->Pump();
+        if (script) script->FeedUntil(bg::Time::unscaledTime());
+    });
+    engine.AddFrameHook(bg::FramePhase::Render, [&] {
+        display.renderer->Render();
+        if (display.window) display.window->SwapBuffers();
+    });
     bg::Log::Info("blastgrid: data folder {}, assets {}", bg::Platform::PersistentDataPath(),
                   bg::Platform::AssetsPath());
+
+    // Until the game itself arrives, a window shows stage 1.
+    const int viewStage = viewStageArg > 0 ? viewStageArg : options.headless ? 0 : 1;
+    if (viewStage > 0) bg::StageViewer::Show(viewStage);
+
     engine.Run(options.frames);
+    int status = 0;
+    if (!options.screenshot.empty() && !display.renderer->SaveScreenshot(options.screenshot)) status = 1;
     bg::Prefs::Save();
-    return 0;
+    return status;
 }

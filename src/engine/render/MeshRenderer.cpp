@@ -1,6 +1,15 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
 namespace bg {
+namespace {
+std::vector<MeshRenderer*>& Enabled() {
+    static std::vector<MeshRenderer*> list;
+    return list;
+}
+}  // namespace
 
 void MeshRenderer::setMaterialPath(std::string path) {
     m_material = std::move(path);
@@ -24,6 +33,47 @@ Material& MeshRenderer::material() {
         m_ownMaterial = shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>();
     }
     return *m_ownMaterial;
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
+    return Enabled();
+}
+
+void MeshRenderer::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
+const Mesh* MeshRenderer::resolvedMesh() const {
+    if (!m_meshResolved || m_meshDataName != m_mesh) {
+        m_meshResolved = true;
+        m_meshDataName = m_mesh;
+        m_meshData = Mesh::Primitive(m_mesh);
+        if (!m_meshData) Log::Error("MeshRenderer on {}: unknown mesh \"{}\".", gameObject().name(), m_mesh);
+    }
+    return m_meshData.get();
+}
+
+const Material* MeshRenderer::drawMaterial() const {
+    if (m_ownMaterial) return m_ownMaterial.get();
+    if (!m_sharedLoaded) sharedMaterial();
+    return m_shared.get();
+}
+
+const Texture* MeshRenderer::resolvedTexture() const {
+    static const std::string kWhite = "White";
+    const Material* mat = drawMaterial();
+    const std::string& name = mat && !mat->texture.empty() ? mat->texture : kWhite;
+    if (!m_textureResolved || m_textureName != name) {
+        m_textureResolved = true;
+        m_textureName = name;
+        m_texture = Texture::Load(name);
+        if (!m_texture) m_texture = Texture::Load(kWhite);
+    }
+    return m_texture.get();
 }
 
 BG_REGISTER_COMPONENT(MeshRenderer, Component, BG_FIELD(m_mesh), BG_FIELD(m_material), BG_FIELD(m_color),

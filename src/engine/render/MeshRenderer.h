@@ -1,11 +1,14 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 
 namespace bg {
 
@@ -38,6 +41,20 @@ public:
     bool castShadow() const { return m_castShadow; }
     void setCastShadow(bool cast) { m_castShadow = cast; }
 
+    // Renderers that are enabled on active objects, in the order they were enabled.
+    static const std::vector<MeshRenderer*>& enabledRenderers();
+    // The primitive named by m_mesh (none for an unknown name, which draws nothing), and the
+    // texture of the material ("White" without one); looked up again only when the names change.
+    const Mesh* resolvedMesh() const;
+    const Texture* resolvedTexture() const;
+    // The material drawn with (own copy, else shared), without touching reference counts; none
+    // without a material path.
+    const Material* drawMaterial() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     std::string m_mesh = "Box";
     std::string m_material;
@@ -49,6 +66,12 @@ private:
     mutable std::shared_ptr<const Material> m_shared;
     mutable bool m_sharedLoaded = false;
     std::shared_ptr<Material> m_ownMaterial;
+    mutable std::shared_ptr<const Mesh> m_meshData;
+    mutable std::string m_meshDataName;
+    mutable bool m_meshResolved = false;
+    mutable std::shared_ptr<const Texture> m_texture;
+    mutable std::string m_textureName;
+    mutable bool m_textureResolved = false;
 };
 
 }  // namespace bg

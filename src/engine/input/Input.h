@@ -1,0 +1,100 @@
+#pragma once
+// Keyboard, mouse, touches and game controllers as the frame sees them. The platform (or an input
+// script) feeds events during the frame's input phase; "down" and "up" hold for the frame in which
+// they happened, "held" until the release. Screen positions are pixels from the lower-left corner.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Delegate.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
+
+namespace bg {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;  // small numbers from 0; the mouse as a touch is kMouseFingerId
+    Vector2 position;
+    Vector2 deltaPosition;  // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        MouseWheel,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        PadConnected,
+        PadDisconnected,
+        PadButtonDown,
+        PadButtonUp,
+        PadAxisMoved,
+        Focus,
+        Resize,
+        Quit,
+    };
+    Type type = Type::Quit;
+    KeyCode key = KeyCode::None;
+    int index = 0;  // mouse button (0 left, 1 right, 2 middle), finger, or controller
+    PadButton padButton = PadButton::A;
+    PadAxis padAxis = PadAxis::LeftX;
+    Vector2 position;  // pointer position; a resize's new size
+    float value = 0;   // axis value, wheel steps, focus (1 gained, 0 lost)
+};
+
+class Input {
+public:
+    static constexpr int kMouseFingerId = -1;
+    static constexpr int kMouseButtons = 3;
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool anyKey();
+    static bool anyKeyDown();
+
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 mousePosition();
+    static Vector2 mouseScrollDelta();  // wheel steps this frame, y up
+
+    // Touches of this frame, the mouse's left button among them while mouseAsTouch holds.
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static const std::vector<Touch>& touches();
+    // On by default: desktop players steer the touch controls with the mouse.
+    static bool mouseAsTouch();
+    static void setMouseAsTouch(bool on);
+
+    // Controllers are numbered from 0 in the order they connect; a number is reused after a
+    // disconnect.
+    static std::vector<int> connectedPads();
+    static bool IsPadConnected(int pad);
+    static bool GetPadButton(int pad, PadButton button);
+    static bool GetPadButtonDown(int pad, PadButton button);
+    static bool GetPadButtonUp(int pad, PadButton button);
+    static float GetPadAxis(int pad, PadAxis axis);
+    static Event<int>& onPadConnected();
+    static Event<int>& onPadDisconnected();
+
+    static bool hasFocus();
+    static Event<bool>& onFocusChanged();
+    static Event<int, int>& onResized();  // new screen size in pixels
+
+    // The frame loop's part: BeginFrame once per frame before that frame's events, then Feed them.
+    static void BeginFrame();
+    static void Feed(const InputEvent& e);
+    // Everything released and forgotten: after losing focus keys may never report their release.
+    static void ReleaseAll();
+};
+
+}  // namespace bg

@@ -1,0 +1,64 @@
+#pragma once
+// A received message as its handler sees it, the transport's own notification identifiers, and the
+// table of handlers by message type shared by servers and clients.
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <unordered_map>
+
+#include "engine/net/MessageBase.h"
+
+namespace bg {
+
+// Identifiers below kFirstUserMsg belong to the transport. It raises them itself; a peer that sends
+// one is ignored, so no remote party can fake a connection or disconnection.
+struct TransportMsg {
+    static constexpr int16_t Connect = 1;     // a connection was made
+    static constexpr int16_t Disconnect = 2;  // a connection was lost, or an attempt failed
+    static constexpr int16_t Error = 3;       // the transport failed to service its socket
+    static constexpr int16_t AddPlayer = 4;   // reserved for a player announcement; not raised
+    static constexpr int16_t kFirstUserMsg = 100;
+};
+
+class NetMessage {
+public:
+    NetMessage(int16_t msgType, int connectionId, std::span<const uint8_t> body)
+        : msgType(msgType), connectionId(connectionId), m_body(body) {}
+
+    int16_t msgType;
+    int connectionId;  // server side: the sender; client side: the connection to the host
+
+    // The body as a record of kind T, read from its start. The body lives only during the handler.
+    template <std::derived_from<MessageBase> T>
+    T ReadMessage() const {
+        T msg;
+        MessageReader reader(m_body);
+        msg.Deserialize(reader);
+        return msg;
+    }
+    MessageReader reader() const { return MessageReader(m_body); }
+    std::span<const uint8_t> body() const { return m_body; }
+
+private:
+    std::span<const uint8_t> m_body;
+};
+
+using NetHandler = std::function<void(NetMessage& netMsg)>;
+
+class NetHandlers {
+public:
+    // Registering again replaces the handler.
+    void Register(int16_t msgType, NetHandler handler);
+    void Unregister(int16_t msgType) { m_handlers.erase(msgType); }
+    void Clear() { m_handlers.clear(); }
+    bool Has(int16_t msgType) const { return m_handlers.contains(msgType); }
+    // Calls the handler of the message's type, if any. A handler that throws is logged; the caller
+    // goes on with the next message.
+    void Dispatch(NetMessage& netMsg) const;
+
+private:
+    std::unordered_map<int16_t, NetHandler> m_handlers;
+};
+
+}  // namespace bg

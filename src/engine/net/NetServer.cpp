@@ -1,0 +1,210 @@
+#include "engine/net/NetServer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/Log.h"
+#include "engine/net/EnetSupport.h"
+#include "engine/net/LocalClient.h"
+#include "engine/net/LocalLink.h"
+#include "engine/net/NetPacket.h"
+#include "engine/net/NetTransport.h"
+
+namespace bg {
+namespace {
+
+int ConnectionIdOf(const ENetPeer* peer) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(peer->data));
+}
+
+}  // namespace
+
+std::shared_ptr<NetServer> NetServer::Create() {
+    std::shared_ptr<NetServer> server(new NetServer());
+    NetTransport::Track(server);
+    return server;
+}
+
+NetServer::~NetServer() {
+    Shutdown();
+}
+
+void NetServer::Configure(const ConnectionConfig& config, int maxConnections) {
+    m_config = config;
+    m_maxConnections = std::max(1, maxConnections);
+}
+
+bool NetServer::Listen(int port) {
+    if (active()) {
+        Log::Error("NetServer.Listen error: already listening on port {0}.", m_port);
+        return false;
+    }
+    NetTransport::AttachToEngine();
+    ENetAddress address;
+    if (!enet::Initialize() || !enet::MakeAddress(m_listenAddress, port, address)) return false;
+    m_host =
+        enet_host_create(&address, static_cast<size_t>(m_maxConnections), m_config.channels.size(), 0, 0);
+    if (!m_host) return false;
+    enet::ConfigureHost(m_host, m_config);
+    m_port = port;
+    return true;
+}
+
+bool NetServer::Frame(const char* operation, int16_t msgType, const MessageBase& msg,
+                      std::vector<uint8_t>& packet) {
+    std::string error;
+    if (FramePacket(msgType, msg, packet, error)) return true;
+    Log::Error("NetServer.{0} error: message {1} not sent: {2}.", operation, msgType, error);
+    return false;
+}
+
+void NetServer::SendToLocal(LocalLink& link, int16_t msgType, const std::vector<uint8_t>& packet) {
+    if (link.open) link.toClient.push_back({msgType, std::vector<uint8_t>(packet.begin() + 2, packet.end())});
+}
+
+bool NetServer::SendToAll(int16_t msgType, const MessageBase& msg, uint8_t channel) {
+    if (!active()) {
+        Log::Error("NetServer.SendToAll error: message {0} not sent, the server is not active.", msgType);
+        return false;
+    }
+    std::vector<uint8_t> packet;
+    if (!Frame("SendToAll", msgType, msg, packet)) return false;
+    for (const auto& link : m_localLinks)
+        SendToLocal(*link, msgType, packet);
+    if (!m_peers.empty()) {
+        ENetPacket* p = enet::MakePacket(packet, channel, m_config);
+        if (!p) {
+            Log::Error("NetServer.SendToAll error: message {0} not sent, there is no channel {1}.", msgType,
+                       channel);
+            return false;
+        }
+        enet_host_broadcast(m_host, channel, p);  // to this host's own peers; it frees an unsent packet
+        Flush();
+    }
+    return true;
+}
+
+bool NetServer::SendToClient(int connectionId, int16_t msgType, const MessageBase& msg, uint8_t channel) {
+    if (!active()) return false;
+    std::vector<uint8_t> packet;
+    if (connectionId == LocalLink::kConnectionId) {
+        const auto open = std::find_if(m_localLinks.begin(), m_localLinks.end(),
+                                       [](const auto& link) { return link->open; });
+        if (open == m_localLinks.end() || !Frame("SendToClient", msgType, msg, packet)) return false;
+        SendToLocal(**open, msgType, packet);
+        return true;
+    }
+    const auto peer = m_peers.find(connectionId);
+    if (peer == m_peers.end() || !Frame("SendToClient", msgType, msg, packet)) return false;
+    if (!enet::SendPacket(peer->second, packet, channel, m_config)) {
+        Log::Error("NetServer.SendToClient error: the transport refused message {0}.", msgType);
+        return false;
+    }
+    Flush();
+    return true;
+}
+
+void NetServer::Flush() {
+    if (m_batchingDelayMs == 0 && m_host) enet_host_flush(m_host);
+}
+
+void NetServer::Shutdown() {
+    m_handlers.Clear();
+    for (const auto& link : m_localLinks) {
+        if (!link->open) continue;
+        link->open = false;
+        link->toClient.push_back({TransportMsg::Disconnect, {}});
+    }
+    m_localLinks.clear();
+    if (!m_host) return;
+    // Every ENet peer, also those still completing their handshake, so that none waits for a time-out.
+    for (size_t i = 0; i < m_host->peerCount; ++i)
+        if (m_host->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
+            enet_peer_disconnect_now(&m_host->peers[i], 0);
+    m_peers.clear();
+    enet_host_destroy(m_host);
+    m_host = nullptr;
+}
+
+std::shared_ptr<LocalClient> NetServer::ConnectLocalClient() {
+    if (!active()) {
+        Log::Error("NetServer.ConnectLocalClient error: the server is not listening.");
+        return nullptr;
+    }
+    auto link = std::make_shared<LocalLink>();
+    link->toServer.push_back({TransportMsg::Connect, {}});
+    link->toClient.push_back({TransportMsg::Connect, {}});
+    m_localLinks.push_back(link);
+    auto client = std::make_shared<LocalClient>(std::move(link));
+    NetTransport::Track(client);
+    return client;
+}
+
+void NetServer::Notify(int16_t msgType, int connectionId) {
+    NetMessage netMsg(msgType, connectionId, {});
+    m_handlers.Dispatch(netMsg);
+}
+
+void NetServer::Pump() {
+    PumpLocalLinks();
+    PumpHost();
+}
+
+void NetServer::PumpLocalLinks() {
+    // A copy of the list and of each queue: handlers may connect, send or shut down meanwhile.
+    const auto links = m_localLinks;
+    for (const auto& link : links) {
+        std::deque<LocalFrame> frames;
+        frames.swap(link->toServer);
+        for (const LocalFrame& frame : frames) {
+            NetMessage netMsg(frame.msgType, LocalLink::kConnectionId, frame.body);
+            m_handlers.Dispatch(netMsg);
+        }
+    }
+    std::erase_if(m_localLinks, [](const auto& link) { return !link->open && link->toServer.empty(); });
+}
+
+void NetServer::PumpHost() {
+    for (int n = 0; n < enet::kMaxEventsPerPump && m_host; ++n) {
+        ENetEvent event;
+        const int got = enet_host_service(m_host, &event, 0);
+        if (got == 0) break;
+        if (got < 0) {
+            Log::Error("NetServer.Pump error: servicing the socket failed.");
+            Notify(TransportMsg::Error, -1);
+            break;
+        }
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                const int id = m_nextConnectionId++;
+                event.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(id));
+                m_peers[id] = event.peer;
+                enet::ApplyTimeouts(event.peer, m_config.disconnectTimeoutMs, m_config);
+                Notify(TransportMsg::Connect, id);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                const int id = ConnectionIdOf(event.peer);
+                event.peer->data = nullptr;
+                if (id != 0 && m_peers.erase(id) > 0) Notify(TransportMsg::Disconnect, id);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const std::unique_ptr<ENetPacket, decltype(&enet_packet_destroy)> packet(event.packet,
+                                                                                         enet_packet_destroy);
+                const int id = ConnectionIdOf(event.peer);
+                int16_t msgType = 0;
+                std::span<const uint8_t> body;
+                if (id != 0 && ParsePeerPacket({packet->data, packet->dataLength}, msgType, body)) {
+                    NetMessage netMsg(msgType, id, body);
+                    m_handlers.Dispatch(netMsg);
+                }
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+}
+
+}  // namespace bg

@@ -1,0 +1,86 @@
+#pragma once
+// The transport's server: listens for remote clients over ENet and serves the local client of its own
+// device through in-process queues. Handlers by message type run while the transport is pumped.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/ConnectionConfig.h"
+#include "engine/net/NetMessage.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace bg {
+
+class LocalClient;
+struct LocalLink;
+
+class NetServer {
+public:
+    // Made through NetTransport, which pumps it.
+    static std::shared_ptr<NetServer> Create();
+    ~NetServer();
+    NetServer(const NetServer&) = delete;
+    NetServer& operator=(const NetServer&) = delete;
+
+    // The limits apply to the next Listen. maxConnections counts remote connections only.
+    void Configure(const ConnectionConfig& config, int maxConnections);
+    // The address to listen on: every interface ("0.0.0.0", the default) or one, e.g. "127.0.0.1".
+    void SetListenAddress(std::string ipAddress) { m_listenAddress = std::move(ipAddress); }
+    // True when listening on that port; false when the port cannot be used or the server already
+    // listens.
+    bool Listen(int port);
+    bool active() const { return m_host != nullptr; }
+    int port() const { return m_port; }
+    // 0 sends every message at once; otherwise messages leave with the next pump.
+    void SetBatchingDelay(int milliseconds) { m_batchingDelayMs = milliseconds; }
+
+    // Messages from clients, and the transport's notifications (TransportMsg) with the connection
+    // they concern. Registering again replaces the handler.
+    void RegisterHandler(int16_t msgType, NetHandler handler) {
+        m_handlers.Register(msgType, std::move(handler));
+    }
+    void UnregisterHandler(int16_t msgType) { m_handlers.Unregister(msgType); }
+
+    // To every connection, the local client included, on a channel of the configuration (0: reliable
+    // and ordered, where every game message goes). False (logged) when the message cannot be written
+    // or the server is not active.
+    bool SendToAll(int16_t msgType, const MessageBase& msg, uint8_t channel = 0);
+    // To one connection; false when it is not open.
+    bool SendToClient(int connectionId, int16_t msgType, const MessageBase& msg, uint8_t channel = 0);
+
+    // Closes every connection; handlers are dropped.
+    void Shutdown();
+
+    // A client of this device on connection 0, announced to both sides with a Connect notification
+    // at the next pump. None (logged) while the server is not active.
+    std::shared_ptr<LocalClient> ConnectLocalClient();
+
+    // Delivers what has arrived. Called by NetTransport::Pump.
+    void Pump();
+
+private:
+    NetServer() = default;
+    void PumpLocalLinks();
+    void PumpHost();
+    void Notify(int16_t msgType, int connectionId);
+    void SendToLocal(LocalLink& link, int16_t msgType, const std::vector<uint8_t>& packet);
+    bool Frame(const char* operation, int16_t msgType, const MessageBase& msg, std::vector<uint8_t>& packet);
+    void Flush();
+
+    ConnectionConfig m_config;
+    int m_maxConnections = 1;
+    std::string m_listenAddress = "0.0.0.0";
+    int m_port = 0;
+    int m_batchingDelayMs = 0;
+    NetHandlers m_handlers;
+    _ENetHost* m_host = nullptr;
+    std::unordered_map<int, _ENetPeer*> m_peers;  // by connection identifier
+    int m_nextConnectionId = 1;                   // never reused, so a stale identifier names nobody
+    std::vector<std::shared_ptr<LocalLink>> m_localLinks;
+};
+
+}  // namespace bg

@@ -1,0 +1,59 @@
+#include "engine/net/NetTransport.h"
+
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/net/NetClient.h"
+#include "engine/net/NetServer.h"
+
+namespace bg {
+namespace {
+
+struct Endpoints {
+    std::vector<std::weak_ptr<NetServer>> servers;
+    std::vector<std::weak_ptr<NetClient>> clients;
+    const Engine* attachedTo = nullptr;
+};
+
+Endpoints& Registry() {
+    static Endpoints endpoints;
+    return endpoints;
+}
+
+template <typename T>
+void PumpAll(std::vector<std::weak_ptr<T>>& list) {
+    std::erase_if(list, [](const std::weak_ptr<T>& w) { return w.expired(); });
+    // A copy: handlers may make or drop endpoints. Holding each one keeps it alive while it runs.
+    const auto snapshot = list;
+    for (const auto& weak : snapshot)
+        if (const auto endpoint = weak.lock()) endpoint->Pump();
+}
+
+}  // namespace
+
+void NetTransport::Pump() {
+    PumpAll(Registry().servers);
+    PumpAll(Registry().clients);
+}
+
+void NetTransport::Track(const std::shared_ptr<NetServer>& server) {
+    if (server) Registry().servers.push_back(server);
+    AttachToEngine();
+}
+
+void NetTransport::Track(const std::shared_ptr<NetClient>& client) {
+    if (client) Registry().clients.push_back(client);
+    AttachToEngine();
+}
+
+void NetTransport::AttachToEngine() {
+    if (!Engine::HasInstance()) return;
+    Engine& engine = Engine::Instance();
+    if (Registry().attachedTo == &engine) return;
+    Registry().attachedTo = &engine;
+    // Stays for the engine's life: an empty pump costs nothing, and removing a hook while the
+    // transport phase runs would disturb the other hooks of that phase.
+    engine.AddFrameHook(FramePhase::Transport, [] { NetTransport::Pump(); });
+}
+
+}  // namespace bg

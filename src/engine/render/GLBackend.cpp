@@ -1,0 +1,341 @@
+#include "engine/render/GLBackend.h"
+
+#include <cstddef>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderResources.h"
+#include "engine/render/RenderTexture.h"
+
+namespace bg {
+namespace {
+
+// GLSL that reads the same as 330 core and 300 es; only the first lines differ.
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aUvRect;
+uniform mat4 uViewProj;
+uniform vec2 uTiling;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat3 m3 = mat3(model);
+    // The inverse transpose of rotation * scale, without a matrix inverse per vertex.
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    vNormal = m3 * (aNormal / max(s2, vec3(1e-8)));
+    vUv = (aUvRect.xy + aUv * aUvRect.zw) * uTiling;
+    vColor = aColor;
+    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec4 uAlt;
+uniform int uTexMode;  // 0 plain colour, 1 colour times texture, 2 two-tone mask
+uniform int uLit;
+uniform float uEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor;
+    if (uTexMode == 1) base *= texture(uTex, vUv);
+    if (uTexMode == 2) base = mix(uColor, uAlt, texture(uTex, vUv).a);
+    base *= vColor;
+    vec3 rgb = base.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+        rgb = base.rgb * (ambient + uLightColor * max(dot(n, uToLight), 0.0));
+    }
+    fragColor = vec4(rgb + base.rgb * uEmission, base.a);
+}
+)";
+
+constexpr GLuint kInstanceAttrib = 3;  // 3..6 model columns, 7 colour, 8 uv rect
+
+}  // namespace
+
+std::unique_ptr<GLBackend> GLBackend::Create(bool gles) {
+    std::unique_ptr<GLBackend> backend(new GLBackend());
+    if (!backend->Init(gles)) return nullptr;
+    return backend;
+}
+
+bool GLBackend::Init(bool gles) {
+    if (!gl.Load()) return false;
+    const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    auto compile = [&](GLenum type, const char* body) -> GLuint {
+        const std::string source = header + body;
+        const char* text = source.c_str();
+        GLuint shader = gl.CreateShader(type);
+        gl.ShaderSource(shader, 1, &text, nullptr);
+        gl.CompileShader(shader);
+        GLint ok = 0;
+        gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char info[1024] = {};
+            gl.GetShaderInfoLog(shader, sizeof info, nullptr, info);
+            Log::Error("GLBackend error: a shader does not compile: {}", info);
+            gl.DeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    };
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return false;
+    m_program = gl.CreateProgram();
+    gl.AttachShader(m_program, vs);
+    gl.AttachShader(m_program, fs);
+    gl.LinkProgram(m_program);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint linked = 0;
+    gl.GetProgramiv(m_program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char info[1024] = {};
+        gl.GetProgramInfoLog(m_program, sizeof info, nullptr, info);
+        Log::Error("GLBackend error: the shaders do not link: {}", info);
+        return false;
+    }
+    auto loc = [&](const char* name) { return gl.GetUniformLocation(m_program, name); };
+    m_u = {loc("uViewProj"), loc("uTiling"),     loc("uTex"), loc("uColor"),
+           loc("uAlt"),      loc("uTexMode"),    loc("uLit"), loc("uEmission"),
+           loc("uToLight"),  loc("uLightColor"), loc("uSky"), loc("uGround")};
+    gl.UseProgram(m_program);
+    gl.Uniform1i(m_u.tex, 0);
+    gl.GenBuffers(1, &m_instanceBuffer);
+    m_whiteTexture = Texture::Load("White");
+    m_white = m_whiteTexture.get();
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.CullFace(GL_BACK);
+    // Meshes wind clockwise seen from outside: the engine's frame is left-handed.
+    gl.FrontFace(GL_CW);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    RenderResources::SetListener([this](RenderResources::Kind kind, uint64_t id) {
+        Release(kind == RenderResources::Kind::Mesh, id);
+    });
+    const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    Log::Info("GLBackend: {} on {}", version ? version : "?", renderer ? renderer : "?");
+    return true;
+}
+
+GLBackend::~GLBackend() {
+    RenderResources::SetListener(nullptr);
+    if (!gl.DeleteProgram) return;  // functions never loaded
+    for (auto& [id, m] : m_meshes) {
+        gl.DeleteVertexArrays(1, &m.vao);
+        gl.DeleteBuffers(1, &m.vbo);
+        gl.DeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [id, t] : m_textures) {
+        gl.DeleteTextures(1, &t.texture);
+        if (t.framebuffer) gl.DeleteFramebuffers(1, &t.framebuffer);
+        if (t.depth) gl.DeleteRenderbuffers(1, &t.depth);
+    }
+    if (m_instanceBuffer) gl.DeleteBuffers(1, &m_instanceBuffer);
+    if (m_program) gl.DeleteProgram(m_program);
+}
+
+void GLBackend::Release(bool isMesh, uint64_t id) {
+    if (isMesh) {
+        auto it = m_meshes.find(id);
+        if (it == m_meshes.end()) return;
+        gl.DeleteVertexArrays(1, &it->second.vao);
+        gl.DeleteBuffers(1, &it->second.vbo);
+        gl.DeleteBuffers(1, &it->second.ebo);
+        m_meshes.erase(it);
+        return;
+    }
+    auto it = m_textures.find(id);
+    if (it == m_textures.end()) return;
+    gl.DeleteTextures(1, &it->second.texture);
+    if (it->second.framebuffer) gl.DeleteFramebuffers(1, &it->second.framebuffer);
+    if (it->second.depth) gl.DeleteRenderbuffers(1, &it->second.depth);
+    m_textures.erase(it);
+}
+
+GLBackend::GpuMesh& GLBackend::MeshFor(const Mesh& mesh) {
+    auto [it, fresh] = m_meshes.try_emplace(mesh.id());
+    GpuMesh& m = it->second;
+    if (!fresh) return m;
+    gl.GenVertexArrays(1, &m.vao);
+    gl.GenBuffers(1, &m.vbo);
+    gl.GenBuffers(1, &m.ebo);
+    gl.BindVertexArray(m.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                  mesh.vertices.data(), GL_STATIC_DRAW);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                  mesh.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(offsetof(Vertex, position)));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    for (GLuint a = kInstanceAttrib; a < kInstanceAttrib + 6; ++a) {
+        gl.EnableVertexAttribArray(a);
+        gl.VertexAttribDivisor(a, 1);
+    }
+    m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    return m;
+}
+
+GLBackend::GpuTexture& GLBackend::TextureFor(const Texture& texture) {
+    auto [it, fresh] = m_textures.try_emplace(texture.id());
+    GpuTexture& t = it->second;
+    if (fresh) gl.GenTextures(1, &t.texture);
+    if (t.version == texture.version()) return t;
+    t.version = texture.version();
+    gl.BindTexture(GL_TEXTURE_2D, t.texture);
+    const bool mips = texture.mipmaps && !texture.isRenderTarget();
+    const GLint mag = texture.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint min = texture.filter == Texture::Filter::Nearest ? GL_NEAREST
+                      : mips                                     ? GL_LINEAR_MIPMAP_LINEAR
+                                                                 : GL_LINEAR;
+    const GLint wrap = texture.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const void* pixels = texture.isRenderTarget() ? nullptr : texture.pixels().data();
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  pixels);
+    if (mips) gl.GenerateMipmap(GL_TEXTURE_2D);
+    if (texture.isRenderTarget()) {
+        const auto& rt = static_cast<const RenderTexture&>(texture);
+        if (!t.framebuffer) gl.GenFramebuffers(1, &t.framebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+        if (rt.depthBits() > 0) {
+            if (!t.depth) gl.GenRenderbuffers(1, &t.depth);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt.width(), rt.height());
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        }
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("GLBackend error: a render target of {}x{} is incomplete.", rt.width(), rt.height());
+    }
+    return t;
+}
+
+void GLBackend::BeginPass(const PassInfo& pass) {
+    const GLuint fb = pass.target ? TextureFor(*pass.target).framebuffer : 0;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fb);
+    gl.Viewport(0, 0, pass.width, pass.height);
+    GLbitfield clear = 0;
+    if (pass.clearColor) {
+        gl.ClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearDepth) {
+        gl.DepthMask(GL_TRUE);  // a clear honours the depth mask
+        clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) gl.Clear(clear);
+    gl.UseProgram(m_program);
+    gl.UniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, pass.viewProjection.m.data());
+    gl.Uniform3f(m_u.toLight, pass.toLight.x, pass.toLight.y, pass.toLight.z);
+    gl.Uniform3f(m_u.lightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+    gl.Uniform3f(m_u.sky, pass.ambientSky.r, pass.ambientSky.g, pass.ambientSky.b);
+    gl.Uniform3f(m_u.ground, pass.ambientGround.r, pass.ambientGround.g, pass.ambientGround.b);
+}
+
+void GLBackend::SetInstances(std::span<const InstanceData> instances) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    // Fresh storage each pass, so the driver need not wait for draws still reading the old one.
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size_bytes()), instances.data(),
+                  GL_STREAM_DRAW);
+}
+
+void GLBackend::ApplyState(const DrawState& s) {
+    if (s.depthTest)
+        gl.Enable(GL_DEPTH_TEST);
+    else
+        gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    if (s.cullBackFaces)
+        gl.Enable(GL_CULL_FACE);
+    else
+        gl.Disable(GL_CULL_FACE);
+    if (s.blend == BlendMode::Opaque) {
+        gl.Disable(GL_BLEND);
+    } else {
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_SRC_ALPHA, s.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
+    gl.Uniform4f(m_u.color, s.color.r, s.color.g, s.color.b, s.color.a);
+    gl.Uniform4f(m_u.alt, s.alt.r, s.alt.g, s.alt.b, s.alt.a);
+    gl.Uniform2f(m_u.tiling, s.tiling.x, s.tiling.y);
+    // Sampling costs the most per pixel on a software renderer: plain colours skip it.
+    const int texMode = !s.texture || s.texture == m_white ? 0 : s.texture->twoTone ? 2 : 1;
+    gl.Uniform1i(m_u.texMode, texMode);
+    gl.Uniform1i(m_u.lit, s.lit ? 1 : 0);
+    gl.Uniform1f(m_u.emission, s.emission);
+    gl.ActiveTexture(GL_TEXTURE0);
+    if (texMode != 0) gl.BindTexture(GL_TEXTURE_2D, TextureFor(*s.texture).texture);
+}
+
+void GLBackend::Draw(const DrawState& state, uint32_t firstInstance, uint32_t instanceCount) {
+    if (!state.mesh || instanceCount == 0) return;
+    ApplyState(state);
+    const GpuMesh& m = MeshFor(*state.mesh);
+    gl.BindVertexArray(m.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    // Without base-instance draws in GL 3.3 / ES 3.0, the instance attributes point at the batch.
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+        gl.VertexAttribPointer(kInstanceAttrib + c, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * 16));
+    gl.VertexAttribPointer(kInstanceAttrib + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    gl.VertexAttribPointer(kInstanceAttrib + 5, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<void*>(base + offsetof(InstanceData, uvRect)));
+    gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                             static_cast<GLsizei>(instanceCount));
+}
+
+bool GLBackend::ReadScreen(int width, int height, std::span<uint8_t> out) {
+    if (out.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+bool GLBackend::ReadTarget(const RenderTexture& target, std::span<uint8_t> out) {
+    if (out.size() < static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()) * 4)
+        return false;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, TextureFor(target).framebuffer);
+    gl.ReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+}  // namespace bg

@@ -1,0 +1,57 @@
+#pragma once
+// The OpenGL 3.3 core (or OpenGL ES 3.0) backend. Needs the window's context to be current.
+#include <memory>
+
+#include "engine/render/Texture.h"
+#include <unordered_map>
+
+#include "engine/render/GLFunctions.h"
+#include "engine/render/RenderBackend.h"
+
+namespace bg {
+
+class GLBackend final : public RenderBackend {
+public:
+    // None, with an error line, when functions are missing or the shaders do not build.
+    static std::unique_ptr<GLBackend> Create(bool gles);
+    ~GLBackend() override;
+
+    bool drawsAnything() const override { return true; }
+    void BeginPass(const PassInfo& pass) override;
+    void SetInstances(std::span<const InstanceData> instances) override;
+    void Draw(const DrawState& state, uint32_t firstInstance, uint32_t instanceCount) override;
+    bool ReadScreen(int width, int height, std::span<uint8_t> out) override;
+    bool ReadTarget(const RenderTexture& target, std::span<uint8_t> out) override;
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct GpuTexture {
+        GLuint texture = 0;
+        uint64_t version = 0;
+        GLuint framebuffer = 0, depth = 0;  // render targets only
+    };
+    struct Uniforms {
+        GLint viewProj, tiling, tex, color, alt, texMode, lit, emission, toLight, lightColor, sky, ground;
+    };
+
+    GLBackend() = default;
+    bool Init(bool gles);
+    GpuMesh& MeshFor(const Mesh& mesh);
+    GpuTexture& TextureFor(const Texture& texture);
+    void Release(bool isMesh, uint64_t id);
+    void ApplyState(const DrawState& state);
+
+    GLFunctions gl;
+    GLuint m_program = 0;
+    Uniforms m_u{};
+    GLuint m_instanceBuffer = 0;
+    std::shared_ptr<const Texture> m_whiteTexture;
+    const Texture* m_white = nullptr;
+    std::unordered_map<uint64_t, GpuMesh> m_meshes;
+    std::unordered_map<uint64_t, GpuTexture> m_textures;
+};
+
+}  // namespace bg

@@ -1,0 +1,343 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace bg {
+namespace {
+
+Renderer* s_instance = nullptr;
+
+// Towards the light: from the upper left and a little from the viewer's side, so that the faces a
+// default camera sees are lit differently (top brightest, left and front next, right darkest).
+const Vector3 kToLight = Vector3(-0.5f, 0.85f, -0.35f).normalized();
+constexpr Color kLightColor{0.62f, 0.60f, 0.56f, 1};
+constexpr Color kAmbientSky{0.50f, 0.52f, 0.56f, 1};
+constexpr Color kAmbientGround{0.36f, 0.34f, 0.32f, 1};
+constexpr float kShadowAlpha = 0.38f;
+constexpr float kShadowFadeHeight = 2.5f;  // a shadow fades out over this height of its caster
+constexpr float kShadowSpread = 1.25f;     // of the caster's footprint
+
+Matrix4x4 LocalToWorld(const Transform& t) {
+    Matrix4x4 m = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        m = Matrix4x4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+    return m;
+}
+
+float ColumnLength(const Matrix4x4& m, int col) {
+    return m.GetColumn3(col).magnitude();
+}
+
+// Planes of the view volume as (a, b, c, d) with a x + b y + c z + d >= 0 inside.
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const Matrix4x4& vp) {
+        for (int i = 0; i < 3; ++i) {
+            for (int s = 0; s < 2; ++s) {
+                const float sign = s == 0 ? 1.0f : -1.0f;
+                float* p = planes[i * 2 + s];
+                for (int c = 0; c < 4; ++c)
+                    p[c] = vp(3, c) + sign * vp(i, c);
+                const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (len > 0)
+                    for (float& v : std::span(p, 4))
+                        v /= len;
+            }
+        }
+    }
+    bool Visible(const Vector3& c, float radius) const {
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+        return true;
+    }
+};
+
+bool InMask(const Camera& camera, const SceneObject& go) {
+    const int layer = go.layer();
+    return layer >= 0 && layer < 32 && (camera.cullingMask() & (1u << layer)) != 0;
+}
+
+// A total order over draw states: texture first (the costliest change), then mesh, then the rest.
+int CompareStates(const DrawState& a, const DrawState& b) {
+    auto key = [](const DrawState& s) {
+        return std::make_tuple(s.texture, s.mesh, s.color.r, s.color.g, s.color.b, s.color.a, s.alt.r,
+                               s.alt.g, s.alt.b, s.alt.a, s.tiling.x, s.tiling.y, s.emission, s.lit, s.blend,
+                               s.depthTest, s.depthWrite, s.cullBackFaces);
+    };
+    const auto ka = key(a), kb = key(b);
+    return ka < kb ? -1 : kb < ka ? 1 : 0;
+}
+
+bool SameState(const DrawState& a, const DrawState& b) {
+    return CompareStates(a, b) == 0;
+}
+
+void MaterialState(DrawState& s, const Material* mat, const Texture* texture) {
+    s.texture = texture;
+    const float uvScale = texture ? texture->uvScale : 1.0f;
+    if (mat) {
+        s.color = mat->color;
+        s.alt = mat->GetColor("_Alt");
+        s.tiling = Vector2(mat->tiling.x * uvScale, mat->tiling.y * uvScale);
+        s.emission = mat->emission;
+        s.lit = mat->shader == Material::Shader::Lit;
+        s.blend = mat->transparent ? BlendMode::Alpha : BlendMode::Opaque;
+    } else {
+        s.tiling = Vector2(uvScale, uvScale);
+    }
+    s.depthWrite = s.blend == BlendMode::Opaque;
+}
+
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : m_backend(std::move(backend)) {
+    if (!m_backend) m_backend = std::make_unique<NullBackend>();
+    s_instance = this;
+}
+
+Renderer::~Renderer() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+Renderer* Renderer::Instance() {
+    return s_instance;
+}
+
+uint64_t Renderer::AddOverlay(Overlay overlay) {
+    m_overlays.emplace_back(m_nextOverlay, std::move(overlay));
+    return m_nextOverlay++;
+}
+
+void Renderer::RemoveOverlay(uint64_t id) {
+    std::erase_if(m_overlays, [id](const auto& o) { return o.first == id; });
+}
+
+void Renderer::Render() {
+    m_stats = {};
+    if (!m_backend->drawsAnything()) return;
+    m_cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(m_cameras.begin(), m_cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    bool screenCleared = false;
+    for (const Camera* camera : m_cameras) {
+        RenderCamera(*camera);
+        screenCleared |= !camera->targetTexture();
+    }
+    if (!screenCleared) {
+        // No camera draws to the screen: show a clean background instead of stale pixels.
+        PassInfo pass;
+        pass.width = Screen::width();
+        pass.height = Screen::height();
+        m_backend->BeginPass(pass);
+        ++m_stats.passes;
+    }
+    for (const auto& [id, overlay] : m_overlays)
+        overlay(*m_backend, Screen::width(), Screen::height());
+}
+
+void Renderer::RenderCamera(const Camera& camera) {
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Vector3 eye = camera.transform().position();
+    m_opaque.clear();
+    m_shadows.clear();
+    m_transparent.clear();
+    CollectMeshes(camera, viewProjection, eye);
+    CollectSprites(camera, viewProjection, eye);
+
+    PassInfo pass;
+    pass.target = camera.targetTexture().get();
+    pass.width = camera.pixelWidth();
+    pass.height = camera.pixelHeight();
+    pass.clearColor = camera.clearFlags() == Camera::ClearFlags::SolidColor;
+    pass.clearDepth = camera.clearFlags() != Camera::ClearFlags::Nothing;
+    pass.background = camera.backgroundColor();
+    pass.viewProjection = viewProjection;
+    pass.toLight = kToLight;
+    pass.lightColor = kLightColor;
+    pass.ambientSky = kAmbientSky;
+    pass.ambientGround = kAmbientGround;
+    m_backend->BeginPass(pass);
+    ++m_stats.passes;
+    SortAndSubmit();
+}
+
+void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye) {
+    const Frustum frustum(viewProjection);
+    for (const MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+        if (!InMask(camera, r->gameObject())) continue;
+        const Mesh* mesh = r->resolvedMesh();
+        if (!mesh) continue;
+        const Matrix4x4 model =
+            LocalToWorld(r->transform()) * Matrix4x4::Translate(r->offset()) * Matrix4x4::Scale(r->size());
+        if (r->castShadow()) AddShadow(model);
+        const Vector3 centre = model.GetColumn3(3);
+        const float scale =
+            std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
+        if (!frustum.Visible(centre, mesh->boundingRadius() * scale)) {
+            ++m_stats.culled;
+            continue;
+        }
+        const Material* mat = r->drawMaterial();
+        Item item;
+        item.state.mesh = mesh;
+        MaterialState(item.state, mat, r->resolvedTexture());
+        item.instance.model = model;
+        item.instance.color = r->color();
+        item.sortingOrder = r->sortingOrder();
+        item.distance = (centre - eye).sqrMagnitude();
+        (item.state.blend == BlendMode::Opaque ? m_opaque : m_transparent).push_back(item);
+    }
+}
+
+void Renderer::CollectSprites(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye) {
+    static const auto quad = Mesh::Primitive("SpriteQuad");
+    const Frustum frustum(viewProjection);
+    for (const SpriteRenderer* r : SpriteRenderer::enabledRenderers()) {
+        if (!InMask(camera, r->gameObject())) continue;
+        const auto& sprite = r->sprite();
+        if (!sprite || !sprite->texture()) continue;
+        const Matrix4x4 model =
+            LocalToWorld(r->transform()) * Matrix4x4::Scale(Vector3(r->size().x, r->size().y, 1));
+        const Vector3 centre = model.GetColumn3(3);
+        if (!frustum.Visible(
+                centre, quad->boundingRadius() * std::max(ColumnLength(model, 0), ColumnLength(model, 1)))) {
+            ++m_stats.culled;
+            continue;
+        }
+        Item item;
+        item.state.mesh = quad.get();
+        item.state.texture = sprite->texture().get();
+        item.state.lit = false;
+        item.state.blend = BlendMode::Alpha;
+        item.state.depthWrite = false;
+        item.state.cullBackFaces = false;
+        const Rect& uv = sprite->uvRect();
+        item.instance.model = model;
+        item.instance.color = r->color();
+        item.instance.uvRect[0] = r->flipX() ? uv.x + uv.width : uv.x;
+        item.instance.uvRect[1] = r->flipY() ? uv.y + uv.height : uv.y;
+        item.instance.uvRect[2] = r->flipX() ? -uv.width : uv.width;
+        item.instance.uvRect[3] = r->flipY() ? -uv.height : uv.height;
+        item.sortingOrder = r->sortingOrder();
+        item.distance = (centre - eye).sqrMagnitude();
+        m_transparent.push_back(item);
+    }
+}
+
+void Renderer::AddShadow(const Matrix4x4& model) {
+    static const auto quad = Mesh::Primitive("Quad");
+    static const auto blob = Texture::Load("Blob");
+    const Vector3 centre = model.GetColumn3(3);
+    const float bottom = centre.y - ColumnLength(model, 1) * 0.5f - kShadowPlaneY;
+    const float fade = 1.0f - Mathf::Clamp01(bottom / kShadowFadeHeight);
+    if (fade <= 0) return;
+    Item item;
+    item.state.mesh = quad.get();
+    item.state.texture = blob.get();
+    item.state.color = Color::black;
+    item.state.lit = false;
+    item.state.blend = BlendMode::Alpha;
+    item.state.depthWrite = false;
+    const float w = std::max(ColumnLength(model, 0), ColumnLength(model, 2)) * kShadowSpread;
+    // Just above the ground, so that it wins the depth test against it without fighting.
+    item.instance.model = Matrix4x4::TRS(Vector3(centre.x, kShadowPlaneY + 0.01f, centre.z),
+                                         Quaternion::identity, Vector3(w, 1, w));
+    item.instance.color = Color(1, 1, 1, kShadowAlpha * fade);
+    m_shadows.push_back(item);
+}
+
+void Renderer::SortAndSubmit() {
+    auto fillOrder = [](std::vector<uint32_t>& order, size_t n) {
+        order.resize(n);
+        for (uint32_t i = 0; i < n; ++i)
+            order[i] = i;
+    };
+    fillOrder(m_opaqueOrder, m_opaque.size());
+    fillOrder(m_shadowOrder, m_shadows.size());
+    fillOrder(m_transparentOrder, m_transparent.size());
+    // Opaque: by texture, mesh and the rest of the state, so that equal states sit together and
+    // become one draw, whichever material object they came from.
+    std::sort(m_opaqueOrder.begin(), m_opaqueOrder.end(), [this](uint32_t a, uint32_t b) {
+        const int c = CompareStates(m_opaque[a].state, m_opaque[b].state);
+        return c != 0 ? c < 0 : a < b;
+    });
+    // Transparent: by sorting order, then back to front.
+    std::sort(m_transparentOrder.begin(), m_transparentOrder.end(), [this](uint32_t a, uint32_t b) {
+        const Item& x = m_transparent[a];
+        const Item& y = m_transparent[b];
+        if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+        if (x.distance != y.distance) return x.distance > y.distance;
+        return a < b;
+    });
+    m_instances.clear();
+    m_batches.clear();
+    Submit(m_opaqueOrder, m_opaque);
+    Submit(m_shadowOrder, m_shadows);
+    Submit(m_transparentOrder, m_transparent);
+    if (m_instances.empty()) return;
+    m_backend->SetInstances(m_instances);
+    for (const Batch& b : m_batches)
+        m_backend->Draw(*b.state, b.first, b.count);
+    m_stats.drawCalls += static_cast<uint32_t>(m_batches.size());
+    m_stats.instances += static_cast<uint32_t>(m_instances.size());
+}
+
+void Renderer::Submit(const std::vector<uint32_t>& order, std::vector<Item>& items) {
+    for (uint32_t index : order) {
+        const Item& item = items[index];
+        if (m_batches.empty() || !SameState(*m_batches.back().state, item.state) ||
+            m_batches.back().first + m_batches.back().count != m_instances.size()) {
+            m_batches.push_back({&item.state, static_cast<uint32_t>(m_instances.size()), 0});
+        }
+        m_instances.push_back(item.instance);
+        ++m_batches.back().count;
+    }
+}
+
+bool Renderer::CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!m_backend->drawsAnything()) return false;
+    Render();
+    width = Screen::width();
+    height = Screen::height();
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return m_backend->ReadScreen(width, height, rgba);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!CaptureScreen(rgba, w, h)) {
+        Log::Error("Renderer.SaveScreenshot error: nothing is drawn (headless), so \"{}\" is not written.",
+                   path);
+        return false;
+    }
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    // PNG rows run top to bottom, the pixels bottom to top.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) {
+        Log::Error("Renderer.SaveScreenshot error: cannot encode the picture for \"{}\".", path);
+        return false;
+    }
+    if (!Files::WriteAllText(path, png)) return false;
+    Log::Info("Renderer: screenshot written to {}", path);
+    return true;
+}
+
+}  // namespace bg

@@ -1,0 +1,85 @@
+#pragma once
+// Draws the scene once per frame: every enabled camera in order of depth, then the screen-space
+// overlays (interface). Opaque things are drawn in instanced batches of the same mesh and material,
+// then blob shadows, then transparent things and sprites by sorting order and distance. One
+// directional light from the upper left, plus ambient light from sky and ground. Nothing is
+// allocated per frame once the lists have grown to the scene's size.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace bg {
+
+class Camera;
+
+class Renderer {
+public:
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer in use, or none.
+    static Renderer* Instance();
+    RenderBackend& backend() { return *m_backend; }
+
+    // Draws the frame; showing it (swapping buffers) is the window's part.
+    void Render();
+    // Draws the frame again and writes it as a PNG. False, with an error line, when there is no
+    // picture (headless) or the file cannot be written.
+    bool SaveScreenshot(const std::string& path);
+    // The pixels of the last frame drawn (RGBA8, bottom row first) after drawing it again.
+    bool CaptureScreen(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    // Screen-space drawing after the cameras, e.g. the interface; called with the screen's size in
+    // pixels. The callback begins its own pass (without clearing).
+    using Overlay = std::function<void(RenderBackend& backend, int width, int height)>;
+    uint64_t AddOverlay(Overlay overlay);
+    void RemoveOverlay(uint64_t id);
+
+    struct Stats {
+        uint32_t passes = 0;
+        uint32_t drawCalls = 0;
+        uint32_t instances = 0;
+        uint32_t culled = 0;
+    };
+    // Counts of the last Render().
+    const Stats& stats() const { return m_stats; }
+
+    // Ground height on which blob shadows fall.
+    static constexpr float kShadowPlaneY = 0.0f;
+
+private:
+    struct Item {
+        DrawState state;
+        InstanceData instance;
+        int sortingOrder = 0;
+        float distance = 0;
+    };
+    void RenderCamera(const Camera& camera);
+    void CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye);
+    void CollectSprites(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye);
+    void AddShadow(const Matrix4x4& model);
+    void SortAndSubmit();
+    void Submit(const std::vector<uint32_t>& order, std::vector<Item>& items);
+
+    std::unique_ptr<RenderBackend> m_backend;
+    std::vector<Camera*> m_cameras;
+    std::vector<Item> m_opaque, m_shadows, m_transparent;
+    std::vector<uint32_t> m_opaqueOrder, m_transparentOrder, m_shadowOrder;
+    std::vector<InstanceData> m_instances;
+    struct Batch {
+        const DrawState* state;
+        uint32_t first, count;
+    };
+    std::vector<Batch> m_batches;
+    std::vector<std::pair<uint64_t, Overlay>> m_overlays;
+    uint64_t m_nextOverlay = 1;
+    Stats m_stats;
+};
+
+}  // namespace bg

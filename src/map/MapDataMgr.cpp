@@ -1,0 +1,81 @@
+#include "map/MapDataMgr.h"
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
+
+namespace bg {
+
+namespace {
+constexpr std::string_view kCustomMapEnding = ".txt";
+
+}  // namespace
+
+MapDataMgr& MapDataMgr::Instance() {
+    static MapDataMgr instance;
+    return instance;
+}
+
+std::string MapDataMgr::customMapFolder() const {
+    return Platform::PersistentDataPath() + "/CustomMap/";
+}
+
+bool MapDataMgr::IsValidMapName(std::string_view mapName) {
+    if (mapName.empty() || mapName == "." || mapName == "..") return false;
+    for (const char c : mapName) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<MapData> MapDataMgr::GetStageMapData(int nStage) {
+    if (auto it = m_dictStageMap.find(nStage); it != m_dictStageMap.end()) return it->second;
+    auto map = LoadMapData(fmt::format("MapData_{0}", nStage), true);
+    if (!map) return nullptr;
+    map->stageIndex = nStage;
+    m_dictStageMap.emplace(nStage, map);
+    return map;
+}
+
+std::shared_ptr<MapData> MapDataMgr::LoadMapData(const std::string& mapName, bool bBuiltInMap) {
+    std::string reason;
+    // An unsafe name is treated as a file that cannot be read, never as a path.
+    if (!IsValidMapName(mapName)) {
+        reason = "not a plain map name";
+    } else {
+        const auto text = bBuiltInMap ? Resources::LoadText("MapData/" + mapName)
+                                      : Files::ReadAllText(customMapFolder() + mapName + std::string(kCustomMapEnding));
+        if (!text || text->empty())
+            reason = "missing or empty";
+        else if (auto map = MapData::FromJson(*text, &reason))
+            return std::make_shared<MapData>(std::move(*map));
+    }
+    if (bBuiltInMap)
+        Log::Error("MapDataMgr.LoadMapData error: load file {0} failed.", mapName);
+    else
+        Log::Error("MapDataMgr.LoadMapData error: read file {0} failed.", mapName);
+    Log::Info("MapDataMgr.LoadMapData: {0}: {1}", mapName, reason);
+    return nullptr;
+}
+
+bool MapDataMgr::IsCustomMapExist(const std::string& mapName) const {
+    return IsValidMapName(mapName) && Files::Exists(customMapFolder() + mapName + std::string(kCustomMapEnding));
+}
+
+void MapDataMgr::SearchAllCustomMap() {
+    m_listCustomMap.clear();
+    const std::string folder = customMapFolder();
+    if (!Files::IsDirectory(folder)) return;
+    // The listing logs its own failures.
+    for (const std::string& file : Files::ListFiles(folder, "*.txt")) {
+        std::string name = file.substr(0, file.size() - kCustomMapEnding.size());
+        // A name that LoadMapData would refuse (".txt" alone, for one) is not offered.
+        if (IsValidMapName(name)) m_listCustomMap.push_back(std::move(name));
+    }
+}
+
+}  // namespace bg

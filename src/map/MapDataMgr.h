@@ -1,0 +1,43 @@
+#pragma once
+// Finds, reads and caches map records: built-in stages among the packaged resources under
+// "MapData/", custom maps as "<name>.txt" in the data folder's "CustomMap/".
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "map/MapData.h"
+
+namespace bg {
+
+class MapDataMgr {
+public:
+    static MapDataMgr& Instance();
+
+    // The persistent data folder followed by "/CustomMap/".
+    std::string customMapFolder() const;
+
+    // The cached record of stage nStage (the same object every time, so edits to it are seen by
+    // later calls), loaded from "MapData_<nStage>" on first use; none for a stage without a map.
+    std::shared_ptr<MapData> GetStageMapData(int nStage);
+    // A fresh record, not cached; none (with an error line) when the map cannot be read.
+    std::shared_ptr<MapData> LoadMapData(const std::string& mapName, bool bBuiltInMap);
+    bool IsCustomMapExist(const std::string& mapName) const;
+    // Rebuilds the list of custom map names from the folder.
+    void SearchAllCustomMap();
+    const std::vector<std::string>& GetAllCustomMap() const { return m_listCustomMap; }
+
+    // A map name stays inside its folder: not empty, not "." or "..", no '/', '\' or control
+    // character. Names from players and from the network pass through here.
+    static bool IsValidMapName(std::string_view mapName);
+
+private:
+    MapDataMgr() = default;
+
+    tsl::ordered_map<int, std::shared_ptr<MapData>> m_dictStageMap;
+    std::vector<std::string> m_listCustomMap;
+};
+
+}  // namespace bg

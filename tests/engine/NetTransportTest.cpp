@@ -1,0 +1,402 @@
+// The transport over real ENet sockets on 127.0.0.1 (each test on ports of its own) and the local
+// client's in-process path.
+#include <gtest/gtest.h>
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/Time.h"
+#include "engine/net/LocalClient.h"
+#include "engine/net/NetPacket.h"
+#include "engine/net/NetServer.h"
+#include "engine/net/NetTransport.h"
+#include "engine/net/RemoteClient.h"
+
+namespace bg {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct MsgChat final : MsgRecord<MsgChat> {
+#define TEST_MSG_CHAT(F) F(int32_t, seq) F(std::string, text)
+    BG_MSG_FIELDS(MsgChat, TEST_MSG_CHAT)
+};
+
+struct MsgBulk final : MsgRecord<MsgBulk> {
+#define TEST_MSG_BULK(F) F(std::vector<std::string>, texts)
+    BG_MSG_FIELDS(MsgBulk, TEST_MSG_BULK)
+};
+
+constexpr int16_t kChat = 200;
+constexpr const char* kLoopback = "127.0.0.1";
+
+MsgChat Chat(int32_t seq, std::string text) {
+    MsgChat m;
+    m.seq = seq;
+    m.text = std::move(text);
+    return m;
+}
+
+// Short time-outs: a lost peer shows within a second instead of ENet's thirty.
+ConnectionConfig TestConfig() {
+    ConnectionConfig c;
+    c.connectTimeoutMs = 1000;
+    c.disconnectTimeoutMs = 1000;
+    c.pingTimeoutMs = 100;
+    return c;
+}
+
+// Pumps the transport until done() holds; false after `limit` of wall-clock time.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        NetTransport::Pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// What one endpoint received, in order: "connect@1", "disconnect@1", "chat@1:5:hello".
+struct Inbox {
+    std::vector<std::string> lines;
+
+    template <typename Endpoint>
+    void Attach(Endpoint& endpoint) {
+        endpoint.RegisterHandler(TransportMsg::Connect, [this](NetMessage& m) { Add("connect", m); });
+        endpoint.RegisterHandler(TransportMsg::Disconnect, [this](NetMessage& m) { Add("disconnect", m); });
+        endpoint.RegisterHandler(kChat, [this](NetMessage& m) {
+            const auto chat = m.ReadMessage<MsgChat>();
+            Add("chat", m, ":" + std::to_string(chat.seq) + ":" + chat.text);
+        });
+    }
+    void Add(const std::string& what, const NetMessage& m, const std::string& rest = {}) {
+        lines.push_back(what + "@" + std::to_string(m.connectionId) + rest);
+    }
+    size_t Count(const std::string& prefix) const {
+        size_t n = 0;
+        for (const auto& l : lines)
+            n += l.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+std::shared_ptr<NetServer> ListeningServer(int port, int maxConnections = 4) {
+    auto server = NetServer::Create();
+    server->SetListenAddress(kLoopback);
+    server->Configure(TestConfig(), maxConnections);
+    EXPECT_TRUE(server->Listen(port)) << "port " << port;
+    return server;
+}
+
+std::shared_ptr<RemoteClient> ConnectingClient(int port) {
+    auto client = RemoteClient::Create();
+    client->Configure(TestConfig(), 1);
+    EXPECT_TRUE(client->Connect(kLoopback, port));
+    return client;
+}
+
+TEST(NetTransportTest, TwoRemoteClientsExchangeOrderedMessagesWithTheServer) {
+    constexpr int kPort = 47310;
+    auto server = ListeningServer(kPort);
+    Inbox atServer;
+    atServer.Attach(*server);
+    std::map<std::string, int> connectionOf;  // client name -> its connection on the server
+    server->RegisterHandler(
+        kChat + 1, [&](NetMessage& m) { connectionOf[m.ReadMessage<MsgChat>().text] = m.connectionId; });
+
+    auto a = ConnectingClient(kPort);
+    auto b = ConnectingClient(kPort);
+    Inbox atA, atB;
+    atA.Attach(*a);
+    atB.Attach(*b);
+    ASSERT_TRUE(PumpUntil([&] { return a->isConnected() && b->isConnected(); }));
+    a->Send(kChat + 1, Chat(0, "a"));
+    b->Send(kChat + 1, Chat(0, "b"));
+    ASSERT_TRUE(PumpUntil([&] { return connectionOf.size() == 2; }));
+    EXPECT_EQ(atServer.Count("connect@"), 2u);
+    EXPECT_NE(connectionOf["a"], connectionOf["b"]);
+    EXPECT_GT(connectionOf["a"], 0);  // 0 is the local client's
+    EXPECT_EQ(atA.lines, std::vector<std::string>{"connect@0"});
+
+    // Many messages arrive complete and in order, larger ones fragmented on the way.
+    constexpr int kMany = 600;
+    for (int i = 0; i < kMany; ++i)
+        ASSERT_TRUE(a->Send(kChat, Chat(i, std::string(i % 7 == 0 ? 3000 : 5, 'x'))));
+    ASSERT_TRUE(PumpUntil([&] { return atServer.Count("chat@") == kMany; }));
+    int expected = 0;
+    for (const auto& line : atServer.lines) {
+        if (line.rfind("chat@", 0) != 0) continue;
+        const std::string prefix =
+            "chat@" + std::to_string(connectionOf["a"]) + ":" + std::to_string(expected++) + ":";
+        ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    }
+
+    ASSERT_TRUE(server->SendToClient(connectionOf["b"], kChat, Chat(1, "to b")));
+    ASSERT_TRUE(server->SendToAll(kChat, Chat(2, "to all")));
+    ASSERT_TRUE(PumpUntil([&] { return atA.Count("chat@") == 1 && atB.Count("chat@") == 2; }));
+    EXPECT_EQ(atA.lines.back(), "chat@0:2:to all");
+    EXPECT_EQ(atB.lines[1], "chat@0:1:to b");
+    EXPECT_FALSE(server->SendToClient(9999, kChat, Chat(3, "nobody")));
+    EXPECT_FALSE(server->SendToAll(kChat, Chat(4, "no such channel"), 7));
+
+    // The unreliable channel carries messages too (loopback does not drop them).
+    ASSERT_TRUE(server->SendToClient(connectionOf["a"], kChat, Chat(5, "unreliable"), 1));
+    ASSERT_TRUE(PumpUntil([&] { return atA.Count("chat@") == 2; }));
+
+    a->Shutdown();
+    const std::string goneA = "disconnect@" + std::to_string(connectionOf["a"]);
+    ASSERT_TRUE(PumpUntil([&] { return atServer.Count(goneA) == 1; }, 2000ms));
+    EXPECT_TRUE(b->isConnected());
+    EXPECT_EQ(atServer.Count("disconnect@"), 1u);
+    EXPECT_EQ(atA.Count("disconnect@"), 0u) << "a client raises no notice of its own disconnect";
+}
+
+TEST(NetTransportTest, ServerShutdownDisconnectsItsClients) {
+    constexpr int kPort = 47311;
+    auto server = ListeningServer(kPort);
+    auto client = ConnectingClient(kPort);
+    Inbox atClient;
+    atClient.Attach(*client);
+    ASSERT_TRUE(PumpUntil([&] { return client->isConnected(); }));
+    server->Shutdown();  // perhaps before the server has seen the handshake end: told all the same
+    EXPECT_FALSE(server->active());
+    ASSERT_TRUE(PumpUntil([&] { return atClient.Count("disconnect@") == 1; }, 500ms));
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_FALSE(client->Send(kChat, Chat(0, "late")));
+    EXPECT_TRUE(server->Listen(kPort)) << "the port is free again";
+}
+
+// A peer that vanishes without a word is dropped after the configured time-out, not ENet's default.
+TEST(NetTransportTest, VanishedPeerIsDroppedAfterTheTimeout) {
+    constexpr int kPort = 47312;
+    auto server = ListeningServer(kPort);
+    Inbox atServer;
+    atServer.Attach(*server);
+
+    ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    ENetAddress address;
+    enet_address_set_host_ip(&address, kLoopback);
+    address.port = kPort;
+    ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
+    enet_peer_timeout(peer, 0, 1000, 1000);
+    bool connected = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        ENetEvent e;
+        while (enet_host_service(raw, &e, 0) > 0)
+            connected |= e.type == ENET_EVENT_TYPE_CONNECT;
+        return connected && atServer.Count("connect@") == 1;
+    }));
+    enet_host_destroy(raw);  // no disconnect is sent
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return atServer.Count("disconnect@") == 1; }, 8000ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
+}
+
+// Whatever a peer sends, the server neither crashes nor lets it fake a notification.
+TEST(NetTransportTest, HostilePacketsAreDroppedOrReadWithZeros) {
+    constexpr int kPort = 47313;
+    auto server = ListeningServer(kPort);
+    Inbox atServer;
+    atServer.Attach(*server);
+
+    ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    ENetAddress address;
+    enet_address_set_host_ip(&address, kLoopback);
+    address.port = kPort;
+    ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
+    enet_peer_timeout(peer, 0, 1000, 1000);
+    auto serviceRaw = [&] {
+        ENetEvent e;
+        while (enet_host_service(raw, &e, 0) > 0)
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        serviceRaw();
+        return atServer.Count("connect@") == 1;
+    }));
+
+    const std::vector<std::vector<uint8_t>> packets = {
+        {},                                        // empty
+        {0xC8},                                    // shorter than a type
+        {0x02, 0x00},                              // the transport's Disconnect, faked
+        {0x01, 0x00},                              // the transport's Connect, faked
+        {0x63, 0x00, 0x01},                        // 99: reserved
+        {0x00, 0x80},                              // negative type
+        {0x2C, 0x01, 0xAA, 0xBB},                  // 300: nobody handles it
+        {0xC8, 0x00},                              // chat with an empty body
+        {0xC8, 0x00, 0x07, 0xFF, 0xFF, 'h', 'i'},  // chat whose text claims 65535 bytes
+        {0xC8, 0x00, 0x09, 0x02, 0x00, 'o', 'k'},  // a good one last
+    };
+    for (const auto& bytes : packets)
+        enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+    enet_host_flush(raw);
+    ASSERT_TRUE(PumpUntil([&] {
+        serviceRaw();
+        return atServer.Count("chat@") == 3;
+    }));
+    const std::vector<std::string> expected = {"connect@1", "chat@1:0:", "chat@1:7:hi", "chat@1:9:ok"};
+    EXPECT_EQ(atServer.lines, expected);
+    enet_peer_disconnect_now(peer, 0);
+    enet_host_destroy(raw);
+}
+
+TEST(NetTransportTest, FullServerTurnsAwayFurtherClients) {
+    constexpr int kPort = 47314;
+    auto server = ListeningServer(kPort, 1);
+    auto first = ConnectingClient(kPort);
+    ASSERT_TRUE(PumpUntil([&] { return first->isConnected(); }));
+    auto second = ConnectingClient(kPort);
+    Inbox atSecond;
+    atSecond.Attach(*second);
+    ASSERT_TRUE(PumpUntil([&] { return atSecond.Count("disconnect@") == 1; }, 6000ms));
+    EXPECT_FALSE(second->isConnected());
+    EXPECT_TRUE(first->isConnected());
+}
+
+TEST(NetTransportTest, ListenRefusesABusyPortAndASecondListen) {
+    constexpr int kPort = 47315;
+    auto first = ListeningServer(kPort);
+    auto second = NetServer::Create();
+    second->SetListenAddress(kLoopback);
+    EXPECT_FALSE(second->Listen(kPort));
+    EXPECT_FALSE(second->active());
+    EXPECT_FALSE(second->Listen(0));
+    EXPECT_FALSE(second->Listen(70000));
+
+    test::LogCapture log;
+    EXPECT_FALSE(first->Listen(kPort + 1));
+    EXPECT_TRUE(log.Contains(LogType::Error, "already listening on port 47315"));
+    first->Shutdown();
+    EXPECT_TRUE(second->Listen(kPort));
+}
+
+TEST(NetTransportTest, ConnectingToANonAddressEndsInADisconnectNotice) {
+    test::LogCapture log;
+    auto client = RemoteClient::Create();
+    Inbox inbox;
+    inbox.Attach(*client);
+    EXPECT_FALSE(client->Connect("not-an-address", 47316));
+    EXPECT_TRUE(log.Contains(LogType::Error, "RemoteClient.Connect error"));
+    NetTransport::Pump();
+    NetTransport::Pump();
+    EXPECT_EQ(inbox.lines, std::vector<std::string>{"disconnect@0"});
+}
+
+TEST(NetTransportTest, MessagesTooLargeForAPacketAreNotSent) {
+    constexpr int kPort = 47317;
+    auto server = ListeningServer(kPort);
+    auto local = server->ConnectLocalClient();
+    MsgBulk bulk;
+    bulk.texts.assign(10, std::string(32000, 'x'));  // every text fits, the whole does not
+    test::LogCapture log;
+    EXPECT_FALSE(server->SendToAll(kChat, bulk));
+    EXPECT_FALSE(local->Send(kChat, bulk));
+    EXPECT_TRUE(log.Contains(LogType::Error, "larger than"));
+    MsgBulk tooLongText;
+    tooLongText.texts = {std::string(40000, 'x')};
+    EXPECT_FALSE(server->SendToClient(0, kChat, tooLongText));
+}
+
+// The local path inside real frames: the pump runs in the engine's transport phase.
+class LocalClientTest : public ::testing::Test {
+protected:
+    test::TestWorld world;
+};
+
+TEST_F(LocalClientTest, ConnectIsAnnouncedToBothSidesAtTheNextFrame) {
+    auto server = ListeningServer(47318);
+    Inbox atServer, atClient;
+    atServer.Attach(*server);
+    auto client = server->ConnectLocalClient();
+    ASSERT_TRUE(client);
+    atClient.Attach(*client);  // after connecting, as a host wires its client
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_TRUE(atServer.lines.empty());
+    world.StepFrames(1);
+    EXPECT_EQ(atServer.lines, std::vector<std::string>{"connect@0"});
+    EXPECT_EQ(atClient.lines, std::vector<std::string>{"connect@0"});
+}
+
+TEST_F(LocalClientTest, HostRepliesReachTheLocalClientInTheSameFrame) {
+    auto server = ListeningServer(47319);
+    auto client = server->ConnectLocalClient();
+    std::vector<int64_t> requestFrames, replyFrames;
+    server->RegisterHandler(kChat, [&](NetMessage& m) {
+        requestFrames.push_back(Time::frameCount());
+        server->SendToClient(m.connectionId, kChat, Chat(m.ReadMessage<MsgChat>().seq + 1, "reply"));
+    });
+    client->RegisterHandler(kChat, [&](NetMessage&) { replyFrames.push_back(Time::frameCount()); });
+
+    world.StepFrames(1);
+    client->Send(kChat, Chat(1, "request"));  // sent during play: handled in the next frame's pump
+    client->Send(kChat, Chat(2, "request"));
+    world.StepFrames(1);
+    ASSERT_EQ(requestFrames.size(), 2u);
+    EXPECT_EQ(replyFrames, requestFrames);
+}
+
+TEST_F(LocalClientTest, EitherSideClosingTellsTheOther) {
+    auto server = ListeningServer(47320);
+    Inbox atServer;
+    atServer.Attach(*server);
+    auto client = server->ConnectLocalClient();
+    world.StepFrames(1);
+    client->Send(kChat, Chat(1, "last words"));
+    client->Shutdown();
+    EXPECT_FALSE(client->isConnected());
+    world.StepFrames(1);
+    EXPECT_EQ(atServer.lines, (std::vector<std::string>{"connect@0", "chat@0:1:last words", "disconnect@0"}));
+    EXPECT_FALSE(server->SendToClient(0, kChat, Chat(2, "gone")));
+
+    auto second = server->ConnectLocalClient();
+    Inbox atSecond;
+    atSecond.Attach(*second);
+    server->Shutdown();
+    EXPECT_FALSE(second->isConnected());
+    world.StepFrames(1);
+    EXPECT_EQ(atSecond.lines, (std::vector<std::string>{"connect@0", "disconnect@0"}));
+    test::LogCapture log;
+    EXPECT_FALSE(second->Send(kChat, Chat(3, "nobody listens")));
+    EXPECT_TRUE(log.Contains(LogType::Error, "LocalClient.Send error"));
+    EXPECT_EQ(server->ConnectLocalClient(), nullptr);
+}
+
+// A handler that tears down its own client, or throws, leaves the pump standing.
+TEST_F(LocalClientTest, HandlersMayDropTheirClientOrThrow) {
+    auto server = ListeningServer(47321);
+    auto client = server->ConnectLocalClient();
+    int delivered = 0;
+    client->RegisterHandler(kChat, [&](NetMessage&) {
+        ++delivered;
+        client->Shutdown();
+        client.reset();  // the last owner lets go while its pump runs
+    });
+    server->RegisterHandler(kChat, [](NetMessage&) { throw std::runtime_error("handler failed"); });
+    server->SendToAll(kChat, Chat(1, "one"));
+    server->SendToAll(kChat, Chat(2, "two"));
+    test::LogCapture log;
+    world.StepFrames(2);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(client, nullptr);
+
+    auto other = server->ConnectLocalClient();
+    other->Send(kChat, Chat(3, "throws"));
+    other->Send(kChat, Chat(4, "throws again"));
+    world.StepFrames(1);
+    EXPECT_EQ(log.Count(LogType::Exception), 2u);
+}
+
+}  // namespace
+}  // namespace bg

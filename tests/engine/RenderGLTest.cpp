@@ -1,0 +1,171 @@
+// The OpenGL backend drawing for real into an offscreen window; pictures judged by pixel measures.
+#include <gtest/gtest.h>
+
+#include "OffscreenDisplay.h"
+#include "TestWorld.h"
+#include "engine/SceneObject.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace bg {
+namespace {
+
+int Luma(const Color32& c) {
+    return (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+}
+
+class RenderGLTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(display.ok()) << "no offscreen OpenGL context"; }
+
+    // A camera 4 units before the origin, looking at it along +z.
+    Camera* AddCamera(const Color& background = Color::black) {
+        auto* go = SceneObject::Create("Main Camera");
+        go->setTag("MainCamera");
+        go->transform().setPosition({0, 0, -4});
+        auto* camera = go->AddComponent<Camera>();
+        camera->setBackgroundColor(background);
+        return camera;
+    }
+    MeshRenderer* Add(const std::string& mesh, const Vector3& pos, const Material& mat) {
+        auto* go = SceneObject::Create(mesh);
+        go->transform().setPosition(pos);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->setMesh(mesh);
+        r->material() = mat;
+        return r;
+    }
+    static Material Plain(const Color& c, bool lit = true) {
+        Material m;
+        m.color = c;
+        m.shader = lit ? Material::Shader::Lit : Material::Shader::Unlit;
+        return m;
+    }
+
+    test::TestWorld world;
+    test::OffscreenDisplay display{320, 180};
+};
+
+TEST_F(RenderGLTest, ABoxShowsItsColourOverTheBackgroundAndCornersKeepTheClearColour) {
+    AddCamera(Color::FromRGBA8(0x20, 0x40, 0x80));
+    Add("Box", {0, 0, 0}, Plain(Color::red, false));
+    ASSERT_TRUE(display.Capture());
+    EXPECT_EQ(display.Pixel(160, 90), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(display.Pixel(2, 2), (Color32{0x20, 0x40, 0x80, 255}));
+    EXPECT_EQ(display.Pixel(317, 177), (Color32{0x20, 0x40, 0x80, 255}));
+}
+
+TEST_F(RenderGLTest, LightFromTheUpperLeftShadesTheFacesOfABlockDifferently) {
+    Camera* camera = AddCamera();
+    // From above-front-right, so that the top, the front (-z) and the right side are all seen.
+    camera->transform().setPosition({2.2f, 2.6f, -2.6f});
+    camera->transform().LookAt({0, 0, 0});
+    Add("Box", {0, 0, 0}, Plain(Color::white));
+    ASSERT_TRUE(display.Capture());
+    auto face = [&](const Vector3& p) {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        return Luma(display.Pixel(static_cast<int>(s.x), static_cast<int>(s.y)));
+    };
+    const int top = face({0, 0.5f, 0}), front = face({0, 0, -0.5f}), right = face({0.5f, 0, 0});
+    EXPECT_GT(top, front + 10);
+    EXPECT_GT(front, right + 10);
+    EXPECT_GT(right, 40);  // ambient light keeps the dark side readable
+}
+
+TEST_F(RenderGLTest, TransparencyBlendsAndSortingOrderDecidesOverlaps) {
+    AddCamera();
+    Material half = Plain(Color(1, 1, 1, 0.5f), false);
+    half.transparent = true;
+    Add("Quad", {-1, 0, 0}, half)->transform().setRotation(Quaternion::Euler(-90, 0, 0));
+    Material red = Plain(Color::red, false), blue = Plain(Color::blue, false);
+    red.transparent = blue.transparent = true;
+    // The farther quad has the higher order, so it is drawn last and covers the nearer one.
+    MeshRenderer* near = Add("Quad", {1, 0, 0}, red);
+    near->transform().setRotation(Quaternion::Euler(-90, 0, 0));
+    MeshRenderer* far = Add("Quad", {1, 0, 0.5f}, blue);
+    far->transform().setRotation(Quaternion::Euler(-90, 0, 0));
+    far->setSortingOrder(1);
+    ASSERT_TRUE(display.Capture());
+    const Vector3 left = Camera::main()->WorldToScreenPoint({-1, 0, 0});
+    const Color32 grey = display.Pixel(static_cast<int>(left.x), static_cast<int>(left.y));
+    EXPECT_NEAR(grey.r, 128, 3);
+    const Vector3 right = Camera::main()->WorldToScreenPoint({1, 0, 0});
+    EXPECT_EQ(display.Pixel(static_cast<int>(right.x), static_cast<int>(right.y)), (Color32{0, 0, 255, 255}));
+}
+
+TEST_F(RenderGLTest, CheckerGroundAlternatesItsTwoTonesPerTile) {
+    Camera* camera = AddCamera();
+    camera->transform().setPosition({0, 6, 0});
+    camera->transform().setRotation(Quaternion::Euler(90, 0, 0));
+    Material ground = Plain(*Color::FromHex("#6DBE45"), false);
+    ground.texture = "Checker";
+    ground.tiling = {4, 4};
+    ground.SetColor("_Alt", *Color::FromHex("#7CCB52"));
+    Add("Quad", {0, 0, 0}, ground)->setSize({4, 1, 4});
+    ASSERT_TRUE(display.Capture());
+    auto at = [&](float x, float z) {
+        const Vector3 s = camera->WorldToScreenPoint({x, 0, z});
+        return display.Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const Color32 a{0x6D, 0xBE, 0x45, 255}, b{0x7C, 0xCB, 0x52, 255};
+    EXPECT_EQ(at(-1.5f, -1.5f), a);
+    EXPECT_EQ(at(-0.5f, -1.5f), b);
+    EXPECT_EQ(at(-1.5f, -0.5f), b);
+    EXPECT_EQ(at(-0.5f, -0.5f), a);
+    EXPECT_EQ(at(1.5f, 1.5f), a);
+}
+
+TEST_F(RenderGLTest, ACameraDrawsIntoItsTargetTexture) {
+    Camera* camera = AddCamera(Color::green);
+    auto target = RenderTexture::GetTemporary(64, 32, 24);
+    camera->setTargetTexture(target);
+    Add("Box", {0, 0, 0}, Plain(Color::red, false));
+    display.renderer().Render();
+    std::vector<uint8_t> px(64 * 32 * 4);
+    ASSERT_TRUE(display.renderer().backend().ReadTarget(*target, px));
+    EXPECT_EQ(px[(16 * 64 + 32) * 4], 255);  // red in the middle
+    EXPECT_EQ(px[1], 255);                   // green in the corner
+    ASSERT_TRUE(display.Capture());
+    EXPECT_EQ(display.Pixel(160, 90), (Color32{0, 0, 0, 255}));  // the screen shows none of it
+}
+
+TEST_F(RenderGLTest, SpritesDrawTheirPictureWithItsAlpha) {
+    AddCamera();
+    auto texture = std::make_shared<Texture>(2, 1);
+    texture->pixels() = {255, 255, 0, 255, 0, 0, 0, 0};  // left yellow, right clear
+    texture->filter = Texture::Filter::Nearest;
+    texture->mipmaps = false;
+    auto* go = SceneObject::Create("Sprite");
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->setSprite(std::make_shared<Sprite>(texture, Rect{0, 0, 1, 1}, "s"));
+    sprite->setSize({2, 2});
+    ASSERT_TRUE(display.Capture());
+    const Vector3 l = Camera::main()->WorldToScreenPoint({-0.5f, 0, 0});
+    const Vector3 r = Camera::main()->WorldToScreenPoint({0.5f, 0, 0});
+    EXPECT_EQ(display.Pixel(static_cast<int>(l.x), static_cast<int>(l.y)), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(display.Pixel(static_cast<int>(r.x), static_cast<int>(r.y)), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(RenderGLTest, AScreenshotIsAPngOfTheFrameTopRowFirst) {
+    AddCamera();
+    Add("Box", {0, 1.2f, 0}, Plain(Color::red, false))->setSize({0.5f, 0.5f, 0.5f});
+    const std::string path = world.dataDir() + "/shot.png";
+    ASSERT_TRUE(display.renderer().SaveScreenshot(path));
+    auto bytes = Files::ReadAllText(path);
+    ASSERT_TRUE(bytes);
+    auto image = Texture::Decode(*bytes, path);  // decoded bottom row first, like the screen
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width(), 320);
+    ASSERT_EQ(image->height(), 180);
+    ASSERT_TRUE(display.Capture());
+    const Vector3 s = Camera::main()->WorldToScreenPoint({0, 1.2f, 0});
+    ASSERT_GT(s.y, 100);  // in the upper half
+    const size_t i = (static_cast<size_t>(s.y) * 320 + static_cast<size_t>(s.x)) * 4;
+    EXPECT_EQ(image->pixels()[i], 255);
+    EXPECT_EQ(image->pixels()[i + 1], 0);
+}
+
+}  // namespace
+}  // namespace bg

@@ -1,0 +1,325 @@
+// The renderer's decisions (what is drawn, in which batches and order), cameras, meshes and
+// textures, without a GPU: a backend that records what it is asked to draw.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/SceneObject.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace bg {
+namespace {
+
+class RecordingBackend final : public RenderBackend {
+public:
+    struct Recorded {
+        DrawState state;
+        std::vector<InstanceData> instances;
+    };
+    bool drawsAnything() const override { return true; }
+    void BeginPass(const PassInfo& pass) override {
+        passes.push_back(pass);
+        draws.clear();
+    }
+    void SetInstances(std::span<const InstanceData> in) override { instances.assign(in.begin(), in.end()); }
+    void Draw(const DrawState& state, uint32_t first, uint32_t count) override {
+        draws.push_back({state, {instances.begin() + first, instances.begin() + first + count}});
+    }
+    bool ReadScreen(int, int, std::span<uint8_t>) override { return false; }
+    bool ReadTarget(const RenderTexture&, std::span<uint8_t>) override { return false; }
+
+    std::vector<PassInfo> passes;
+    std::vector<InstanceData> instances;
+    std::vector<Recorded> draws;
+};
+
+Material MakeMaterial(const std::string& json) {
+    auto m = Material::Parse(json, "test");
+    return m ? *m : Material{};
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() {
+        Screen::SetSize(320, 180);
+        auto backend = std::make_unique<RecordingBackend>();
+        rec = backend.get();
+        renderer = std::make_unique<Renderer>(std::move(backend));
+    }
+
+    // A camera at the origin looking along +z.
+    Camera* AddCamera(const std::string& name = "Main Camera") {
+        auto* go = SceneObject::Create(name);
+        go->setTag("MainCamera");
+        return go->AddComponent<Camera>();
+    }
+    MeshRenderer* AddBox(const Vector3& pos, const std::string& mesh = "Box") {
+        auto* go = SceneObject::Create("Box");
+        go->transform().setPosition(pos);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->setMesh(mesh);
+        return r;
+    }
+    size_t InstanceCount() const {
+        size_t n = 0;
+        for (const auto& d : rec->draws)
+            n += d.instances.size();
+        return n;
+    }
+
+    test::TestWorld world;
+    RecordingBackend* rec = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(RenderTest, EqualMeshAndMaterialDrawInOneInstancedBatch) {
+    AddCamera();
+    Material stone = MakeMaterial(R"({"color": "#7B8794"})");
+    Material brick = MakeMaterial(R"({"color": "#C8753A"})");
+    for (int i = 0; i < 40; ++i) {
+        AddBox({static_cast<float>(i % 8) - 4, 0, 10.0f + static_cast<float>(i / 8)})->material() = stone;
+        AddBox({static_cast<float>(i % 8) - 4, 1, 10.0f + static_cast<float>(i / 8)})->material() = brick;
+        AddBox({static_cast<float>(i % 8) - 4, 2, 10.0f + static_cast<float>(i / 8)}, "Sphere");
+    }
+    renderer->Render();
+    // Own copies of equal materials still batch: state, not identity, decides.
+    ASSERT_EQ(rec->draws.size(), 3u);
+    for (const auto& d : rec->draws)
+        EXPECT_EQ(d.instances.size(), 40u);
+    EXPECT_EQ(renderer->stats().drawCalls, 3u);
+    EXPECT_EQ(renderer->stats().instances, 120u);
+}
+
+TEST_F(RenderTest, OnlyActiveEnabledVisibleRenderersOfTheCameraLayersAreDrawn) {
+    Camera* camera = AddCamera();
+    camera->setCullingMask(~(1u << 8));
+    AddBox({0, 0, 5});     // drawn
+    AddBox({0, 0, -5});    // behind the camera
+    AddBox({0, 0, 5000});  // beyond the far plane
+    AddBox({0, 0, 6})->gameObject().SetActive(false);
+    AddBox({0, 0, 7})->setEnabled(false);
+    AddBox({0, 0, 8})->gameObject().setLayer(8);  // not in the mask
+    AddBox({0, 0, 9}, "NoSuchMesh");              // unknown mesh: nothing, with an error line
+    renderer->Render();
+    EXPECT_EQ(InstanceCount(), 1u);
+    EXPECT_EQ(renderer->stats().culled, 2u);
+}
+
+TEST_F(RenderTest, TransparentThingsDrawAfterOpaqueBySortingOrderThenBackToFront) {
+    AddCamera();
+    Material glass = MakeMaterial(R"({"transparent": true, "color": "#FFFFFF80"})");
+    auto addGlass = [&](float z, int order) {
+        MeshRenderer* r = AddBox({0, 0, z});
+        r->material() = glass;
+        r->setSortingOrder(order);
+        r->setColor(Color(z / 100, static_cast<float>(order), 0, 1));  // identifies it below
+    };
+    addGlass(5, 1);
+    addGlass(20, 0);
+    addGlass(10, 0);
+    AddBox({0, 0, 30});  // opaque, behind everything
+    renderer->Render();
+    std::vector<std::pair<float, float>> seen;  // (z, order) in draw order
+    for (const auto& d : rec->draws)
+        for (const auto& i : d.instances)
+            seen.emplace_back(i.model(2, 3), i.color.g);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].first, 30);  // opaque first
+    EXPECT_EQ(seen[1], std::make_pair(20.0f, 0.0f));
+    EXPECT_EQ(seen[2], std::make_pair(10.0f, 0.0f));
+    EXPECT_EQ(seen[3], std::make_pair(5.0f, 1.0f));
+    EXPECT_EQ(rec->draws.back().state.blend, BlendMode::Alpha);
+    EXPECT_FALSE(rec->draws.back().state.depthWrite);
+}
+
+TEST_F(RenderTest, ShadowCastersGetABlobOnTheGroundThatFadesWithHeight) {
+    AddCamera()->transform().setPosition({0, 5, -5});
+    MeshRenderer* low = AddBox({0, 0.5f, 5});
+    low->setCastShadow(true);
+    MeshRenderer* high = AddBox({2, 0.5f + 1.25f, 5});
+    high->setCastShadow(true);
+    AddBox({-2, 0.5f + 10, 5})->setCastShadow(true);  // too high: no shadow
+    renderer->Render();
+    const auto blob = Texture::Load("Blob");
+    std::vector<InstanceData> shadows;
+    for (const auto& d : rec->draws)
+        if (d.state.texture == blob.get())
+            shadows.insert(shadows.end(), d.instances.begin(), d.instances.end());
+    ASSERT_EQ(shadows.size(), 2u);
+    EXPECT_NEAR(shadows[0].model(1, 3), Renderer::kShadowPlaneY + 0.01f, 1e-5);
+    EXPECT_NEAR(shadows[0].model(0, 3), 0, 1e-5);
+    EXPECT_GT(shadows[0].color.a, shadows[1].color.a * 1.5f);
+}
+
+TEST_F(RenderTest, CheckerMaterialDrawsTwoTonesWithOneTilePerUnitOfTiling) {
+    AddCamera();
+    MeshRenderer* ground = AddBox({0, -1, 10}, "Quad");
+    ground->material() = MakeMaterial(
+        R"({"color": "#6DBE45", "texture": "Checker", "tiling": [31, 19], "colors": {"_Alt": "#7CCB52"}})");
+    renderer->Render();
+    ASSERT_EQ(rec->draws.size(), 1u);
+    const DrawState& s = rec->draws[0].state;
+    EXPECT_EQ(s.color, *Color::FromHex("#6DBE45"));
+    EXPECT_EQ(s.alt, *Color::FromHex("#7CCB52"));
+    ASSERT_TRUE(s.texture->twoTone);
+    // The texture holds 2 x 2 tiles, so a unit of tiling covers one tile.
+    EXPECT_FLOAT_EQ(s.tiling.x, 31 * 0.5f);
+    EXPECT_FLOAT_EQ(s.tiling.y, 19 * 0.5f);
+}
+
+TEST_F(RenderTest, SpritesBlendWithTheirSortingOrderAndFlipByTheirUvRect) {
+    AddCamera();
+    auto texture = std::make_shared<Texture>(4, 4);
+    auto* go = SceneObject::Create("Sprite");
+    go->transform().setPosition({0, 0, 5});
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->setSprite(std::make_shared<Sprite>(texture, Rect{0.25f, 0, 0.5f, 1}, "s"));
+    sprite->setFlipX(true);
+    sprite->setSize({2, 3});
+    renderer->Render();
+    ASSERT_EQ(rec->draws.size(), 1u);
+    EXPECT_EQ(rec->draws[0].state.texture, texture.get());
+    EXPECT_EQ(rec->draws[0].state.blend, BlendMode::Alpha);
+    const InstanceData& i = rec->draws[0].instances[0];
+    EXPECT_FLOAT_EQ(i.uvRect[0], 0.75f);
+    EXPECT_FLOAT_EQ(i.uvRect[2], -0.5f);
+    EXPECT_FLOAT_EQ(i.model(0, 0), 2);
+    EXPECT_FLOAT_EQ(i.model(1, 1), 3);
+}
+
+TEST_F(RenderTest, CamerasDrawInDepthOrderAndTargetsGetTheirOwnSize) {
+    Camera* main = AddCamera();
+    auto* previewGo = SceneObject::Create("PreivewCamera");
+    Camera* preview = previewGo->AddComponent<Camera>();
+    preview->setDepth(-2);
+    auto target = RenderTexture::GetTemporary(960, 540, 24);
+    preview->setTargetTexture(target);
+    main->setClearFlags(Camera::ClearFlags::Depth);
+    renderer->Render();
+    ASSERT_EQ(rec->passes.size(), 2u);
+    EXPECT_EQ(rec->passes[0].target, target.get());
+    EXPECT_EQ(rec->passes[0].width, 960);
+    EXPECT_EQ(rec->passes[1].target, nullptr);
+    EXPECT_EQ(rec->passes[1].width, 320);
+    EXPECT_FALSE(rec->passes[1].clearColor);
+    EXPECT_TRUE(rec->passes[1].clearDepth);
+    RenderTexture::ReleaseTemporary(target);
+    EXPECT_EQ(RenderTexture::GetTemporary(960, 540, 24), target);  // the pool hands it out again
+}
+
+TEST_F(RenderTest, HeadlessBackendDrawsNothingWhileComponentsKeepWorking) {
+    Renderer headless(nullptr);
+    AddCamera();
+    MeshRenderer* box = AddBox({0, 0, 5});
+    box->material().SetColor("_To", Color::red);
+    headless.Render();
+    EXPECT_EQ(headless.stats().passes, 0u);
+    EXPECT_EQ(box->drawMaterial()->GetColor("_To"), Color::red);
+    test::LogCapture log;
+    EXPECT_FALSE(headless.SaveScreenshot(world.dataDir() + "/shot.png"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "headless"));
+}
+
+TEST(CameraMath, ScreenPointsAndRaysAgree) {
+    test::TestWorld world;
+    Screen::SetSize(1280, 720);
+    auto* go = SceneObject::Create("Main Camera");
+    go->transform().setPosition({3, 8.66f, -5});
+    go->transform().setRotation(Quaternion::Euler(60, 0, 0));
+    Camera* camera = go->AddComponent<Camera>();
+    // The camera looks down at 60 degrees: the point 10 ahead along its view is the screen centre.
+    const Vector3 focus = go->transform().position() + go->transform().forward() * 10;
+    const Vector3 centre = camera->WorldToScreenPoint(focus);
+    EXPECT_NEAR(centre.x, 640, 0.01);
+    EXPECT_NEAR(centre.y, 360, 0.01);
+    EXPECT_NEAR(centre.z, 10, 1e-4);
+    for (const Vector3 p : {Vector3(0, 0, 0), Vector3(5, 1, 4), Vector3(-2, 0, 9)}) {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        const Ray ray = camera->ScreenPointToRay(Vector2(s.x, s.y));
+        const Vector3 along = ray.origin + ray.direction * Vector3::Dot(p - ray.origin, ray.direction);
+        EXPECT_LT(Vector3::Distance(along, p), 1e-3) << p;
+    }
+    // Up on the world is up on the screen, right is right.
+    EXPECT_GT(camera->WorldToScreenPoint(focus + Vector3(0, 0, 1)).y, centre.y);
+    EXPECT_GT(camera->WorldToScreenPoint(focus + Vector3(1, 0, 0)).x, centre.x);
+}
+
+TEST(Matrix, InverseUndoesTransformsAndPerspectiveMapsTheClipPlanes) {
+    const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 70, -30), {2, 0.5f, 3});
+    const Matrix4x4 id = m * m.inverse();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(id(r, c), r == c ? 1 : 0, 1e-5);
+    const Vector3 v(0.3f, -2, 5);
+    EXPECT_LT(
+        Vector3::Distance(m.MultiplyPoint3x4(v), Vector3(1, 2, 3) + Quaternion::Euler(10, 70, -30) *
+                                                                        Vector3::Scale({2, 0.5f, 3}, v)),
+        1e-4);
+    const Matrix4x4 p = Matrix4x4::Perspective(60, 16.0f / 9, 0.3f, 1000);
+    EXPECT_NEAR(p.MultiplyPoint({0, 0, 0.3f}).z, -1, 1e-5);
+    EXPECT_NEAR(p.MultiplyPoint({0, 0, 1000}).z, 1, 1e-4);
+}
+
+TEST(Mesh, PrimitivesFitTheUnitCubeAndFaceOutwards) {
+    for (const char* name :
+         {"Box", "BevelBox", "Sphere", "Cylinder", "Cone", "Capsule", "Quad", "SpriteQuad"}) {
+        SCOPED_TRACE(name);
+        auto mesh = Mesh::Primitive(name);
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(mesh, Mesh::Primitive(name));  // shared
+        ASSERT_FALSE(mesh->indices.empty());
+        ASSERT_EQ(mesh->indices.size() % 3, 0u);
+        Vector3 lo(1, 1, 1), hi(-1, -1, -1);
+        for (const Vertex& v : mesh->vertices) {
+            lo = Vector3::Min(lo, v.position);
+            hi = Vector3::Max(hi, v.position);
+            EXPECT_NEAR(v.normal.magnitude(), 1, 1e-4);
+        }
+        EXPECT_LE(hi.x, 0.5f + 1e-5f);
+        EXPECT_GE(lo.x, -0.5f - 1e-5f);
+        EXPECT_NEAR(hi.x - lo.x, 1, 1e-4);
+        EXPECT_NEAR(hi.z - lo.z + hi.y - lo.y, std::string(name).ends_with("Quad") ? 1 : 2, 1e-4);
+        // Every non-degenerate triangle winds the same way about its outward normal.
+        for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+            const Vertex& a = mesh->vertices[mesh->indices[i]];
+            const Vertex& b = mesh->vertices[mesh->indices[i + 1]];
+            const Vertex& c = mesh->vertices[mesh->indices[i + 2]];
+            const Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
+            if (face.sqrMagnitude() < 1e-12f) continue;
+            ASSERT_GT(Vector3::Dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3;
+        }
+    }
+    EXPECT_EQ(Mesh::Primitive("Teapot"), nullptr);
+}
+
+TEST(Textures, ProceduralTexturesAndImageErrors) {
+    test::TestWorld world;
+    auto checker = Texture::Load("Checker");
+    ASSERT_TRUE(checker);
+    const int w = checker->width();
+    auto alpha = [&](int x, int y) { return checker->pixels()[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(w - 1, 0), 255);
+    EXPECT_EQ(alpha(0, w - 1), 255);
+    EXPECT_EQ(alpha(w - 1, w - 1), 0);
+    auto blob = Texture::Load("Blob");
+    const int b = blob->width();
+    EXPECT_GT(blob->pixels()[(static_cast<size_t>(b / 2) * b + b / 2) * 4 + 3], 240);
+    EXPECT_EQ(blob->pixels()[3], 0);
+    test::LogCapture log;
+    EXPECT_EQ(Texture::Load("Textures/NoSuchImage"), nullptr);
+    EXPECT_EQ(Texture::Decode("not a png", "bytes"), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+}
+
+}  // namespace
+}  // namespace bg

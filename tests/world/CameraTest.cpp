@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "TestWorld.h"
+#include "core/SceneObjectPool.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "world/AutoDestroy.h"
+#include "world/AutoTakeBack.h"
+#include "world/CameraFollow.h"
+
+namespace bg {
+namespace {
+
+constexpr double kStep = 0.02;  // one fixed step per frame keeps the counting exact
+
+class CameraFollowTest : public ::testing::Test {
+protected:
+    CameraFollowTest() {
+        hero = SceneObject::Create("Hero");
+        hero->transform().setPosition({3, 0, 4});
+        camera = SceneObject::Create("Main Camera");
+        follow = camera->AddComponent<CameraFollow>();
+        follow->SetTarget(&hero->transform());
+        // Start begins a catch-up from the origin like any other jump.
+        EXPECT_GT(StepsToArrive(), 0);
+    }
+    Vector3 Wanted() const { return hero->transform().position() + Vector3(0, 8.660254f, -5); }
+    float Gap() const { return Vector3::Distance(camera->transform().position(), Wanted()); }
+    // Fixed steps until the camera stands on its place; the count, or -1 after `limit`.
+    int StepsToArrive(int limit = 200) {
+        for (int i = 1; i <= limit; ++i) {
+            world.StepFrames(1, kStep);
+            if (Gap() < 1e-4f) return i;
+        }
+        return -1;
+    }
+
+    test::TestWorld world;
+    SceneObject* hero = nullptr;
+    SceneObject* camera = nullptr;
+    CameraFollow* follow = nullptr;
+};
+
+TEST_F(CameraFollowTest, StandsAboveAndBehindTheHeroLookingDownAtSixtyDegrees) {
+    EXPECT_LT(Gap(), 1e-4f);
+    const Vector3 forward = camera->transform().forward();
+    EXPECT_NEAR(forward.y, -std::sin(60 * Mathf::Deg2Rad), 1e-5);
+    EXPECT_NEAR(forward.z, std::cos(60 * Mathf::Deg2Rad), 1e-5);
+    EXPECT_NEAR(forward.x, 0, 1e-6);
+    EXPECT_NEAR(camera->transform().up().y, 0.5f, 1e-5);  // no roll
+}
+
+TEST_F(CameraFollowTest, AWalkingHeroIsFollowedExactlyEveryStep) {
+    for (int i = 0; i < 50; ++i) {
+        hero->transform().Translate({0.1f, 0, 0.05f});  // 5.6 units/s, below the 15 minimum
+        world.StepFrames(1, kStep);
+        ASSERT_LT(Gap(), 1e-4f) << "step " << i;
+        ASSERT_EQ(follow->curtMoveSpeed(), 0);
+    }
+}
+
+TEST_F(CameraFollowTest, AJumpIsCaughtUpAtTheSpeedChosenWhenItWasSeen) {
+    struct Case {
+        float jump;
+        float speed;    // units per second
+        double arrive;  // seconds
+    };
+    // 20 units: 20 / 0.5 s = 40 u/s. 2 units: 4 u/s would be slower than the 15 u/s minimum.
+    for (const Case c : {Case{20, 40, 0.5}, Case{2, 15, 2.0 / 15}}) {
+        SCOPED_TRACE(c.jump);
+        hero->transform().Translate({c.jump, 0, 0});
+        world.StepFrames(1, kStep);
+        EXPECT_FLOAT_EQ(follow->curtMoveSpeed(), c.speed);
+        EXPECT_NEAR(follow->curtMoveDelta(), c.speed * kStep, 1e-4);
+        EXPECT_NEAR(Gap(), c.jump - c.speed * kStep, 1e-3);
+        int steps = 1;
+        for (; follow->curtMoveSpeed() != 0 && steps < 200; ++steps) {
+            const float gap = Gap();
+            world.StepFrames(1, kStep);
+            // The speed holds until the last step, which lands on the place.
+            if (follow->curtMoveSpeed() != 0) {
+                ASSERT_NEAR(gap - Gap(), c.speed * kStep, 1e-3);
+            }
+        }
+        EXPECT_LT(Gap(), 1e-4f);
+        EXPECT_NEAR(steps * kStep, c.arrive, 2 * kStep);
+        EXPECT_EQ(follow->curtMoveDelta(), 0);
+    }
+}
+
+TEST_F(CameraFollowTest, ForcedChangesAndFlickerMovePlaceTheCameraAtOnce) {
+    follow->SetFollowAngle(30, true);
+    EXPECT_NEAR(camera->transform().position().y, 5, 1e-4);  // 10 * sin 30
+    EXPECT_NEAR(camera->transform().forward().y, -0.5f, 1e-5);
+    follow->SetFollowDstn(4, true);
+    EXPECT_NEAR(camera->transform().position().z, 4 - 4 * std::cos(30 * Mathf::Deg2Rad), 1e-4);
+    follow->SetFollowInfo(60, 10);  // stored only: no update
+    EXPECT_NEAR(camera->transform().position().y, 2, 1e-4);
+    follow->setFlickerMove(true);
+    hero->transform().Translate({20, 0, 0});
+    world.StepFrames(1, kStep);
+    EXPECT_LT(Gap(), 1e-4f);
+}
+
+TEST_F(CameraFollowTest, WithoutATargetThePointIsFollowed) {
+    follow->setFlickerMove(true);
+    follow->SetTarget(nullptr);
+    follow->SetTargetPos({10, 0, 10});
+    EXPECT_LT(Vector3::Distance(camera->transform().position(), Vector3(10, 8.660254f, 5)), 1e-4f);
+    // A destroyed target counts as none.
+    follow->SetTarget(&hero->transform());
+    DestroyImmediate(hero);
+    world.StepFrames(1, kStep);
+    EXPECT_LT(Vector3::Distance(camera->transform().position(), Vector3(10, 8.660254f, 5)), 1e-4f);
+}
+
+TEST(AutoTakeBackTest, ReturnsToThePoolAndRestartsItsCountdownWhenReused) {
+    test::TempDir assets;
+    std::filesystem::create_directories(assets.path() + "/Prefab");
+    std::ofstream(assets.path() + "/Prefab/Flame.json")
+        << R"({"name": "Flame", "components": [{"type": "AutoTakeBack", "m_duration": 0.7}]})";
+    test::TestWorld world(assets.path());
+    auto* pool = SceneObjectPool::Instance();
+    SceneObject* flame = pool->LoadSceneObject("Prefab/Flame", nullptr);
+    ASSERT_TRUE(flame);
+    world.Step(0.68, kStep);
+    EXPECT_TRUE(flame->activeSelf());
+    world.Step(0.04, kStep);
+    EXPECT_FALSE(flame->activeSelf());
+    EXPECT_EQ(pool->IdleCount("Prefab/Flame"), 1u);
+
+    world.Step(5, kStep);  // long idle: the next use must still get its full 0.7 s
+    ASSERT_EQ(pool->LoadSceneObject("Prefab/Flame", nullptr), flame);
+    world.Step(0.6, kStep);
+    EXPECT_TRUE(flame->activeSelf());
+    world.Step(0.12, kStep);
+    EXPECT_FALSE(flame->activeSelf());
+}
+
+TEST(AutoDestroyTest, DestroysAfterItsDurationEvenWhileTheGameIsPaused) {
+    test::TestWorld world;
+    auto* go = SceneObject::Create("Toast");
+    auto* timer = go->AddComponent<AutoDestroy>();
+    EXPECT_EQ(timer->duration(), 60);
+    timer->setDuration(1.5f);
+    Ref<SceneObject> toast = go;
+    Time::setTimeScale(0);
+    world.Step(1.4);
+    EXPECT_TRUE(toast);
+    world.Step(0.2);
+    EXPECT_FALSE(toast);
+}
+
+}  // namespace
+}  // namespace bg
