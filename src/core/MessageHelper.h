@@ -92,6 +92,15 @@ private:
     MessageHandler<Args...> m_handler;
 };
 
+// A posted text literal counts as a std::string, so that it reaches `std::string` listeners.
+template <typename T>
+inline constexpr bool kIsTextPointer =
+    std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>;
+template <typename T>
+using PostedValue = std::conditional_t<kIsTextPointer<T>, std::string, std::decay_t<T>>;
+template <typename T>
+using PostedRef = std::conditional_t<kIsTextPointer<T>, std::string, T&&>;
+
 }  // namespace detail
 
 class MessageHelper {
@@ -119,8 +128,8 @@ public:
     template <NamedEnum E, typename... Args>
     static void Broadcast(E message, Args&&... args) {
         static_assert(sizeof...(Args) <= 4, "a broadcast carries at most four arguments");
-        using Kind = detail::MessageListenerOf<std::decay_t<Args>...>;
-        using Pack = std::tuple<Args&&...>;
+        using Kind = detail::MessageListenerOf<detail::PostedValue<Args>...>;
+        using Pack = std::tuple<detail::PostedRef<Args>...>;
         const Pack pack(std::forward<Args>(args)...);
         Dispatch(
             Id(message), typeid(Kind),

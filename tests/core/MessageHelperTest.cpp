@@ -116,9 +116,11 @@ TEST_F(MessageHelperTest, KindsThatDoNotMatchAreRefusedOrNotCalled) {
     MessageHelper::AddListener(MessageName::UPDATE_TEAM_INFO,
                                MessageHandler<const std::string&>(a, &Panel::OnGuid));
     MessageHelper::Broadcast(MessageName::UPDATE_TEAM_INFO, PlayerRecord{"Ann", 1});
-    MessageHelper::Broadcast(MessageName::UPDATE_TEAM_INFO, "literal");
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(log.lines().size(), linesBefore);
+    // A text literal is posted as a std::string.
+    MessageHelper::Broadcast(MessageName::UPDATE_TEAM_INFO, "literal");
+    EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(MessageHelperTest, AnEqualListenerIsRegisteredOnce) {
