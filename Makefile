@@ -4,7 +4,7 @@ NPROC := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS := $(if $(CI),-DBLASTGRID_WERROR=ON,)
 ARGS ?=
 
-.PHONY: all deps build run test bench asan format check-layers clean
+.PHONY: all deps build run test bench asan fuzz format check-layers clean
 
 all: build
 
@@ -29,6 +29,9 @@ asan: deps
 	cmake --preset asan $(CMAKE_FLAGS)
 	cmake --build --preset asan
 	ctest --preset asan -j $(NPROC)
+
+fuzz: deps
+	bash fuzz/run.sh 60
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -68,7 +68,8 @@ void BM_IsGridBlocked(benchmark::State& state) {
     view.layer->SetBombQuery([](const Vector2&) { return false; });
     int x = 0, y = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(view.layer->IsGridBlocked(Vector2(static_cast<float>(x), static_cast<float>(y)), 0));
+        benchmark::DoNotOptimize(
+            view.layer->IsGridBlocked(Vector2(static_cast<float>(x), static_cast<float>(y)), 0));
         // Every cell of the map and a ring outside it, in reading order.
         if (++x > 31) {
             x = -1;

@@ -41,7 +41,7 @@ MATERIALS = {
     "Block/StoneTop": material("#A3AEBA"),
     "Block/Sandstone": material("#B8976A"),
     "Block/SandstoneTop": material("#D6B98A"),
-    "Block/Boulder": material("#857D72"),
+    "Block/Boulder": material("#6F665C"),
     "Block/Snow": material("#F4F8FB"),
     "Block/IceStone": material("#4F86B0"),
     "Block/IceStoneTop": material("#9CCBEA"),
@@ -119,14 +119,14 @@ def bevelled(body_mat, top_mat, body=0.94, top=0.78):
 
 STONES = {
     "Stone": (STONE, bevelled("Block/Stone", "Block/StoneTop")),
-    "Stone2": (STONE2, [  # sandstone pillar
-        part("Base", "Box", "Block/Sandstone", (0.94, 0.16, 0.94), (0, -0.42, 0)),
-        part("Shaft", "Cylinder", "Block/Sandstone", (0.72, 0.7, 0.72), (0, 0, 0)),
-        part("Cap", "Box", "Block/SandstoneTop", (0.94, 0.16, 0.94), (0, 0.42, 0))]),
-    "Stone3": (STONE3, [  # boulder with a snow cap
-        part("Rock", "Sphere", "Block/Boulder", (0.98, 0.9, 0.98), (0, -0.05, 0)),
-        part("Foot", "Cylinder", "Block/Boulder", (0.9, 0.2, 0.9), (0, -0.4, 0)),
-        part("Snow", "Sphere", "Block/Snow", (0.66, 0.3, 0.66), (0, 0.34, 0))]),
+    "Stone2": (STONE2, [  # sandstone column: a wide plinth, the shaft, a narrower capital
+        part("Base", "Box", "Block/Sandstone", (0.96, 0.2, 0.96), (0, -0.4, 0)),
+        part("Shaft", "Cylinder", "Block/Sandstone", (0.7, 0.66, 0.7), (0, 0.03, 0)),
+        part("Cap", "Box", "Block/SandstoneTop", (0.8, 0.14, 0.8), (0, 0.43, 0))]),
+    "Stone3": (STONE3, [  # weathered boulder with a thin snow cap
+        part("Rock", "Sphere", "Block/Boulder", (0.98, 0.92, 0.98), (0, -0.04, 0)),
+        part("Foot", "Cylinder", "Block/Boulder", (0.94, 0.24, 0.94), (0, -0.38, 0)),
+        part("Snow", "Sphere", "Block/Snow", (0.56, 0.16, 0.56), (0, 0.4, 0))]),
     "Stone4": (STONE4, bevelled("Block/IceStone", "Block/IceStoneTop")),
     "Stone5": (STONE5, [  # obsidian with a faint violet sheen on its facets
         part("Body", "Box", "Block/Obsidian", (0.94, 0.86, 0.94), (0, -0.07, 0)),
@@ -137,15 +137,23 @@ STONES = {
 # ---- Walls: they break, so they look warm and made of parts. ----
 
 def brick():
-    parts = [part("Body", "Box", "Block/Brick", (0.94, 0.94, 0.94))]
-    # Mortar: two bands round the block and staggered joints on every side.
-    for i, y in enumerate((-0.155, 0.155)):
-        parts.append(part(f"Band{i}", "Box", "Block/Mortar", (0.96, 0.03, 0.96), (0, y, 0)))
-    joints = [(-0.31, (0.0,)), (0.0, (-0.24, 0.24)), (0.31, (0.0,))]
-    for row, (y, along) in enumerate(joints):
-        for j, a in enumerate(along):
-            parts.append(part(f"JointX{row}{j}", "Box", "Block/Mortar", (0.03, 0.28, 0.96), (a, y, 0)))
-            parts.append(part(f"JointZ{row}{j}", "Box", "Block/Mortar", (0.96, 0.28, 0.03), (0, y, a)))
+    """Courses of bricks over a mortar core: the gaps between the pieces are the mortar lines, on
+    the sides and on top alike, so the block reads as brick from any camera angle."""
+    gap, course = 0.03, (0.94 - 2 * 0.03) / 3
+    parts = [part("Mortar", "Box", "Block/Mortar", (0.9, 0.9, 0.9))]  # recessed: no fighting over a face
+
+    def pieces(row, y, splits_x, splits_z=(-0.47, 0.47)):
+        for i in range(len(splits_x) - 1):
+            for k in range(len(splits_z) - 1):
+                x0, x1 = splits_x[i] + (gap / 2 if i else 0), splits_x[i + 1] - (gap / 2 if i + 2 < len(splits_x) else 0)
+                z0, z1 = splits_z[k] + (gap / 2 if k else 0), splits_z[k + 1] - (gap / 2 if k + 2 < len(splits_z) else 0)
+                parts.append(part(f"Brick{row}{i}{k}", "Box", "Block/Brick", (round(x1 - x0, 3), round(course, 3),
+                                  round(z1 - z0, 3)), (round((x0 + x1) / 2, 3), y, round((z0 + z1) / 2, 3))))
+
+    step = course + gap
+    pieces(0, round(-step, 3), (-0.47, 0.0, 0.47))
+    pieces(1, 0.0, (-0.47, -0.24, 0.24, 0.47))
+    pieces(2, round(step, 3), (-0.47, 0.0, 0.47), (-0.47, 0.0, 0.47))
     return parts
 
 
@@ -156,14 +164,18 @@ def crate():
     for i, y in enumerate((-0.44, 0.44)):
         parts.append(part(f"Rim{i}", "Box", "Block/CrateFrame", (0.96, 0.08, 0.96), (0, y, 0)))
     parts.append(part("Plank", "Box", "Block/CrateFrame", (0.92, 0.06, 0.92), (0, 0, 0)))
+    # Lid planks and a cross brace on top.
+    for i, z in enumerate((-0.15, 0.15)):
+        parts.append(part(f"LidGap{i}", "Box", "Block/CrateFrame", (0.84, 0.02, 0.03), (0, 0.49, z)))
+    parts.append(part("Brace", "Box", "Block/CrateFrame", (1.1, 0.03, 0.1), (0, 0.49, 0), rotation=(0, 45, 0)))
     return parts
 
 
 def hay():
     return [part("Body", "Box", "Block/Hay", (0.92, 0.9, 0.92), (0, -0.02, 0)),
             part("Top", "Box", "Block/HayTop", (0.84, 0.06, 0.84), (0, 0.44, 0)),
-            part("Twine0", "Box", "Block/Twine", (0.04, 0.92, 0.95), (-0.22, -0.01, 0)),
-            part("Twine1", "Box", "Block/Twine", (0.04, 0.92, 0.95), (0.22, -0.01, 0))]
+            part("Twine0", "Box", "Block/Twine", (0.05, 0.96, 0.95), (-0.22, 0, 0)),
+            part("Twine1", "Box", "Block/Twine", (0.05, 0.96, 0.95), (0.22, 0, 0))]
 
 
 def ice():
@@ -173,10 +185,11 @@ def ice():
 
 
 def crystal():
-    return [part("Base", "Box", "Block/CrystalBase", (0.94, 0.3, 0.94), (0, -0.35, 0)),
-            part("Spire", "Cone", "Block/Crystal", (0.46, 0.8, 0.46), (0, 0.1, 0)),
-            part("Left", "Cone", "Block/Crystal", (0.3, 0.55, 0.3), (-0.25, -0.05, 0.12), rotation=(0, 0, 18)),
-            part("Right", "Cone", "Block/Crystal", (0.3, 0.5, 0.3), (0.24, -0.08, -0.14), rotation=(0, 0, -16))]
+    return [part("Base", "Box", "Block/CrystalBase", (0.94, 0.56, 0.94), (0, -0.22, 0)),
+            part("Spire", "Cone", "Block/Crystal", (0.5, 0.9, 0.5), (0, 0.05, 0)),
+            part("Left", "Cone", "Block/Crystal", (0.34, 0.6, 0.34), (-0.24, 0.1, 0.14), rotation=(0, 0, 18)),
+            part("Right", "Cone", "Block/Crystal", (0.34, 0.56, 0.34), (0.24, 0.08, -0.14), rotation=(0, 0, -16)),
+            part("Back", "Cone", "Block/Crystal", (0.28, 0.48, 0.28), (0.06, 0.06, 0.28), rotation=(-16, 0, 0))]
 
 
 WALLS = {"Wall": (WALL, brick()), "Wall2": (WALL2, crate()), "Wall3": (WALL3, hay()),
@@ -193,7 +206,7 @@ def item(name, kind, tile, icon, spin=0.0):
         icon_node["components"] = [{"type": "BobEffect", "m_amplitude": 0, "m_spinSpeed": spin}]
     for p in parts + icon:
         p["components"][0]["m_sortingOrder"] = SORT_ORDER_HIDE_ITEM
-    floating = {"name": "Float", "position": [0, 0.22, 0],
+    floating = {"name": "Float", "position": [0, 0.22, 0], "scale": [1.3, 1.3, 1.3],
                 "components": [{"type": "BobEffect", "m_amplitude": 0.05, "m_period": 2.0}],
                 "children": parts + [icon_node]}
     return {"name": name,

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     commands.push_back({"help", "list the commands", [&commands](const std::vector<std::string>&) {
                             return PrintHelp(commands, stdout);
                         }});
-    commands.push_back({"map", "validate FILE... | info FILE: check and summarise map files", bg::RunMapCommand});
+    commands.push_back({"map", "validate FILE... | info FILE: check and summarise maps", bg::RunMapCommand});
     commands.push_back({"wire", "encode RECORD JSON | decode RECORD HEX | ids: the message protocol", bg::RunWireCommand});
     if (argc < 2) {
         PrintHelp(commands, stderr);

@@ -48,10 +48,17 @@ void MapData::UpdateRoleAttribute(const std::string& guidRole, int nAttrIndex, f
         return;
     }
     switch (nAttrIndex) {
-        case 0: role->data1 = nData; break;
-        case 1: role->data2 = nData; break;
-        case 2: role->data3 = nData; break;
-        default: break;
+        case 0:
+            role->data1 = nData;
+            break;
+        case 1:
+            role->data2 = nData;
+            break;
+        case 2:
+            role->data3 = nData;
+            break;
+        default:
+            break;
     }
 }
 
@@ -99,9 +106,13 @@ using ojson = nlohmann::ordered_json;
 using json = nlohmann::json;
 
 // Whole numbers are written without a fraction, others in their shortest float spelling, so that
-// files stay readable and read back to the same float.
+// files stay readable and read back to the same float. JSON has no NaN or infinity: they are
+// written as the reader would take an overflowing number, so the file stays readable.
 ojson WriteNumber(float f) {
-    if (std::isfinite(f) && f == std::trunc(f) && std::fabs(f) < 1e15f) return static_cast<int64_t>(f);
+    if (std::isnan(f)) return 0;
+    if (std::isinf(f))
+        return f > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
+    if (f == std::trunc(f) && std::fabs(f) < 1e15f) return static_cast<int64_t>(f);
     return std::stod(fmt::format("{}", f));
 }
 
@@ -259,7 +270,9 @@ json ParseRefusingDuplicateMembers(std::string_view text) {
                 if (names.size() <= depth) names.emplace_back();
                 names[depth++].clear();
                 break;
-            case json::parse_event_t::object_end: --depth; break;
+            case json::parse_event_t::object_end:
+                --depth;
+                break;
             case json::parse_event_t::key: {
                 auto& open = names[depth - 1];
                 const auto& name = parsed.get_ref<const std::string&>();
@@ -270,12 +283,14 @@ json ParseRefusingDuplicateMembers(std::string_view text) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return true;
     };
     json j = json::parse(text.begin(), text.end(), callback);
-    if (!duplicate.empty()) throw FormatError(fmt::format("member \"{0}\" appears twice in one object", duplicate));
+    if (!duplicate.empty())
+        throw FormatError(fmt::format("member \"{0}\" appears twice in one object", duplicate));
     return j;
 }
 
@@ -312,7 +327,8 @@ std::optional<MapData> MapData::FromJson(std::string_view text, std::string* err
                    ReadDictionary<DictionaryV2MapItem, ReadGridPos, ReadEnum<MAP_ITEM>>);
         ReadMember(j, "dictHideItem", where, m.dictHideItem,
                    ReadDictionary<DictionaryV2MapItem, ReadGridPos, ReadEnum<MAP_ITEM>>);
-        ReadMember(j, "dictRole", where, m.dictRole, ReadDictionary<DictionaryV2RoleData, ReadString, ReadRole>);
+        ReadMember(j, "dictRole", where, m.dictRole,
+                   ReadDictionary<DictionaryV2RoleData, ReadString, ReadRole>);
         ReadMember(j, "playTime", where, m.playTime, ReadInt32);
         return m;
     } catch (const std::exception& e) {

@@ -47,8 +47,9 @@ std::shared_ptr<MapData> MapDataMgr::LoadMapData(const std::string& mapName, boo
     if (!IsValidMapName(mapName)) {
         reason = "not a plain map name";
     } else {
-        const auto text = bBuiltInMap ? Resources::LoadText("MapData/" + mapName)
-                                      : Files::ReadAllText(customMapFolder() + mapName + std::string(kCustomMapEnding));
+        const auto text =
+            bBuiltInMap ? Resources::LoadText("MapData/" + mapName)
+                        : Files::ReadAllText(customMapFolder() + mapName + std::string(kCustomMapEnding));
         if (!text || text->empty())
             reason = "missing or empty";
         else if (auto map = MapData::FromJson(*text, &reason))
@@ -63,7 +64,8 @@ std::shared_ptr<MapData> MapDataMgr::LoadMapData(const std::string& mapName, boo
 }
 
 bool MapDataMgr::IsCustomMapExist(const std::string& mapName) const {
-    return IsValidMapName(mapName) && Files::Exists(customMapFolder() + mapName + std::string(kCustomMapEnding));
+    return IsValidMapName(mapName) &&
+           Files::Exists(customMapFolder() + mapName + std::string(kCustomMapEnding));
 }
 
 void MapDataMgr::SearchAllCustomMap() {

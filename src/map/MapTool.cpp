@@ -153,7 +153,8 @@ std::vector<MapProblem> FindMapProblems(const MapData& map) {
         const std::string name = EnumName(kind);
         problems.CheckOnMap(cell, "block " + name);
         if (!IsBlockKind(kind) || !EnumIsDefined(kind))
-            problems.Add(cell, fmt::format("the block layer holds {0}, which is not a stone or a wall", name));
+            problems.Add(cell,
+                         fmt::format("the block layer holds {0}, which is not a stone or a wall", name));
     }
     for (const auto& [cell, kind] : map.dictHideItem) {
         const std::string name = EnumName(kind);
@@ -171,11 +172,12 @@ std::vector<MapProblem> FindMapProblems(const MapData& map) {
         if (!role.guidRole.empty() && !ids.insert(role.guidRole).second)
             problems.Add(role.posGrid, fmt::format("role identifier \"{0}\" is used twice", role.guidRole));
         if (!IsPlaceableRole(role.roleType))
-            problems.Add(role.posGrid, fmt::format("{0} has kind {1}, which cannot be placed on a map", subject,
-                                                   EnumName(role.roleType)));
+            problems.Add(role.posGrid, fmt::format("{0} has kind {1}, which cannot be placed on a map",
+                                                   subject, EnumName(role.roleType)));
         if (problems.CheckOnMap(role.posGrid, subject)) problems.CheckFree(role.posGrid, subject);
     }
-    if (map.playTime <= 0) problems.Add(std::nullopt, fmt::format("playTime {0} is not positive", map.playTime));
+    if (map.playTime <= 0)
+        problems.Add(std::nullopt, fmt::format("playTime {0} is not positive", map.playTime));
     return problems.Take();
 }
 

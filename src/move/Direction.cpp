@@ -34,29 +34,48 @@ DIR Direction::GetDir8(const Vector2& org, const Vector2& pos) {
     const int nAngle = MathFunc::GetDiscreteApproximation(static_cast<int>(angle), 45);
     switch (nAngle) {
         case 0:
-        case 360: return DIR::RIGHT;
-        case 45: return DIR::RIGHT_UP;
-        case 90: return DIR::UP;
-        case 135: return DIR::LEFT_UP;
-        case 180: return DIR::LEFT;
-        case 225: return DIR::LEFT_DOWN;
-        case 270: return DIR::DOWN;
-        case 315: return DIR::RIGHT_DOWN;
-        default: Log::Error("Direction.GetDir8 error: nAngle={0}", nAngle); return DIR::NONE;
+        case 360:
+            return DIR::RIGHT;
+        case 45:
+            return DIR::RIGHT_UP;
+        case 90:
+            return DIR::UP;
+        case 135:
+            return DIR::LEFT_UP;
+        case 180:
+            return DIR::LEFT;
+        case 225:
+            return DIR::LEFT_DOWN;
+        case 270:
+            return DIR::DOWN;
+        case 315:
+            return DIR::RIGHT_DOWN;
+        default:
+            Log::Error("Direction.GetDir8 error: nAngle={0}", nAngle);
+            return DIR::NONE;
     }
 }
 
 DIR Direction::GetOppositeDirection(DIR dir) {
     switch (dir) {
-        case DIR::UP: return DIR::DOWN;
-        case DIR::DOWN: return DIR::UP;
-        case DIR::RIGHT: return DIR::LEFT;
-        case DIR::LEFT: return DIR::RIGHT;
-        case DIR::LEFT_UP: return DIR::RIGHT_DOWN;
-        case DIR::RIGHT_DOWN: return DIR::LEFT_UP;
-        case DIR::RIGHT_UP: return DIR::LEFT_DOWN;
-        case DIR::LEFT_DOWN: return DIR::RIGHT_UP;
-        default: return DIR::NONE;
+        case DIR::UP:
+            return DIR::DOWN;
+        case DIR::DOWN:
+            return DIR::UP;
+        case DIR::RIGHT:
+            return DIR::LEFT;
+        case DIR::LEFT:
+            return DIR::RIGHT;
+        case DIR::LEFT_UP:
+            return DIR::RIGHT_DOWN;
+        case DIR::RIGHT_DOWN:
+            return DIR::LEFT_UP;
+        case DIR::RIGHT_UP:
+            return DIR::LEFT_DOWN;
+        case DIR::LEFT_DOWN:
+            return DIR::RIGHT_UP;
+        default:
+            return DIR::NONE;
     }
 }
 
@@ -96,15 +115,24 @@ bool Direction::IsVerticalDirection(const Vector3& dir, const Vector3& dirOther)
 
 Vector2 Direction::GetDIRVector(DIR dir) {
     switch (dir) {
-        case DIR::UP: return {0, 1};
-        case DIR::RIGHT: return {1, 0};
-        case DIR::DOWN: return {0, -1};
-        case DIR::LEFT: return {-1, 0};
-        case DIR::LEFT_UP: return {-1, 1};
-        case DIR::RIGHT_UP: return {1, 1};
-        case DIR::RIGHT_DOWN: return {1, -1};
-        case DIR::LEFT_DOWN: return {-1, -1};
-        default: return {0, 0};
+        case DIR::UP:
+            return {0, 1};
+        case DIR::RIGHT:
+            return {1, 0};
+        case DIR::DOWN:
+            return {0, -1};
+        case DIR::LEFT:
+            return {-1, 0};
+        case DIR::LEFT_UP:
+            return {-1, 1};
+        case DIR::RIGHT_UP:
+            return {1, 1};
+        case DIR::RIGHT_DOWN:
+            return {1, -1};
+        case DIR::LEFT_DOWN:
+            return {-1, -1};
+        default:
+            return {0, 0};
     }
 }
 
@@ -114,11 +142,16 @@ Vector2 Direction::GetNearbyPos(const Vector2& posGrid, DIR direction, int nStep
 
 DIR Direction::GetClockwiseDIR4(DIR dir, bool bClockwise) {
     switch (dir) {
-        case DIR::UP: return bClockwise ? DIR::RIGHT : DIR::LEFT;
-        case DIR::RIGHT: return bClockwise ? DIR::DOWN : DIR::UP;
-        case DIR::DOWN: return bClockwise ? DIR::LEFT : DIR::RIGHT;
-        case DIR::LEFT: return bClockwise ? DIR::UP : DIR::DOWN;
-        default: return DIR::NONE;
+        case DIR::UP:
+            return bClockwise ? DIR::RIGHT : DIR::LEFT;
+        case DIR::RIGHT:
+            return bClockwise ? DIR::DOWN : DIR::UP;
+        case DIR::DOWN:
+            return bClockwise ? DIR::LEFT : DIR::RIGHT;
+        case DIR::LEFT:
+            return bClockwise ? DIR::UP : DIR::DOWN;
+        default:
+            return DIR::NONE;
     }
 }
 

@@ -14,9 +14,10 @@ int MathFunc::GetDiscreteApproximation(int value, int interval) {
     const int64_t step = interval;
     const int64_t q = v / step;
     const int64_t r = v % step;
-    const int64_t result = static_cast<double>(r) / static_cast<double>(step) >= 0.5 ? step * (q + 1) : step * q;
-    return static_cast<int>(Mathf::Clamp<int64_t>(result, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    const int64_t result =
+        static_cast<double>(r) / static_cast<double>(step) >= 0.5 ? step * (q + 1) : step * q;
+    return static_cast<int>(
+        Mathf::Clamp<int64_t>(result, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 Vector2 MathFunc::CalcScaleSize(const Vector2& sizeRect, const Vector2& sizeItem) {

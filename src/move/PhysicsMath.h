@@ -15,7 +15,8 @@ public:
     static float CalcSpeedBYAcceDstn(float acce, float distance);
     // The deceleration that stops speed within distance; 0 with an error line for distance 0.
     static float CalcAcceBYMaxDstn(float speed, float distance);
-    static Vector2 CalcParabolaPos(const Vector2& startPos, const Vector2& speed, float fGravity, float valueX);
+    static Vector2 CalcParabolaPos(const Vector2& startPos, const Vector2& speed, float fGravity,
+                                   float valueX);
     static Vector2 CalcParabolaSpeed(const Vector2& startPos, const Vector2& speed, float fGravity,
                                      float valueX);
     // The offset of the apex from the start; (0, 0) when the flight never turns down.

@@ -26,6 +26,8 @@ constexpr float kBorderHeight = 1.0f;
 constexpr float kBorderTopThickness = 0.04f;
 // Sizes arrive from files and the network; a bound keeps the cast defined and the ground finite.
 constexpr float kMaxCells = 4096;
+// Larger maps are served by the block dictionary alone, so a hostile size costs no memory.
+constexpr size_t kMaxIndexedCells = 256 * 256;
 
 int WholeCells(float size) {
     return static_cast<int>(std::clamp(std::trunc(size), 0.0f, kMaxCells));
@@ -33,11 +35,16 @@ int WholeCells(float size) {
 
 const char* GroundMaterialOf(GROUND_TYPE groundType) {
     switch (groundType) {
-        case GROUND_TYPE::TYPE1: return "Material/Ground/Ground1";
-        case GROUND_TYPE::TYPE2: return "Material/Ground/Ground2";
-        case GROUND_TYPE::TYPE3: return "Material/Ground/Ground3";
-        case GROUND_TYPE::TYPE4: return "Material/Ground/Ground4";
-        case GROUND_TYPE::TYPE5: return "Material/Ground/Ground5";
+        case GROUND_TYPE::TYPE1:
+            return "Material/Ground/Ground1";
+        case GROUND_TYPE::TYPE2:
+            return "Material/Ground/Ground2";
+        case GROUND_TYPE::TYPE3:
+            return "Material/Ground/Ground3";
+        case GROUND_TYPE::TYPE4:
+            return "Material/Ground/Ground4";
+        case GROUND_TYPE::TYPE5:
+            return "Material/Ground/Ground5";
     }
     return nullptr;
 }
@@ -122,6 +129,7 @@ void MapLayer::OnInitCustomMap(const Vector2& mapSize, GROUND_TYPE groundType) {
 
 void MapLayer::ClearAllMapItem() {
     DestroyAll(m_dictBlock);
+    std::fill(m_blockGrid.cells.begin(), m_blockGrid.cells.end(), Ref<MapItem>());
     DestroyAll(m_dictHideItem);
     m_dictBlockObject.clear();
 }
@@ -133,6 +141,7 @@ void MapLayer::InitGround(const Vector2& mapSize, GROUND_TYPE groundType) {
     }
     const int width = WholeCells(mapSize.x);
     const int height = WholeCells(mapSize.y);
+    RebuildBlockGrid(width, height);
 
     SceneObject* ground = SceneObject::Create("Terrain", &transform());
     ground->setLayer(TerrainLayer());
@@ -171,7 +180,8 @@ void MapLayer::CreateBorders(int width, int height) {
         SceneObject* top = SceneObject::Create("Top", &go->transform());
         top->setLayer(layer);
         top->transform().setLocalPosition({0, kBorderHeight, 0});
-        AddCornerBox(*top, {b.size.x, kBorderTopThickness, b.size.z}, "Material/Ground/GroundBorderTop", false);
+        AddCornerBox(*top, {b.size.x, kBorderTopThickness, b.size.z}, "Material/Ground/GroundBorderTop",
+                     false);
         this->*b.slot = go;
     }
 }
@@ -190,7 +200,11 @@ MapItem* MapLayer::CreateMapItem(const Vector2& posGrid, MAP_ITEM mapItem) {
         return nullptr;
     }
     MapItem* item = CreateMapItemInternal(posGrid, mapItem);
-    if (item) layer.insert_or_assign(posGrid, Ref<MapItem>(item));
+    if (!item) return nullptr;
+    layer.insert_or_assign(posGrid, Ref<MapItem>(item));
+    if (block) {
+        if (Ref<MapItem>* cell = m_blockGrid.At(posGrid)) *cell = item;
+    }
     return item;
 }
 
@@ -208,9 +222,34 @@ void MapLayer::DelMapItem(const Vector2& posGrid, MAP_ITEM mapItem) {
     if (it == layer.end()) return;
     if (MapItem* item = it->second.get()) Destroy(&item->gameObject());
     layer.erase(it);
+    if (&layer == &m_dictBlock) {
+        if (Ref<MapItem>* cell = m_blockGrid.At(posGrid)) cell->reset();
+    }
+}
+
+Ref<MapItem>* MapLayer::BlockGrid::At(const Vector2& posGrid) {
+    return const_cast<Ref<MapItem>*>(static_cast<const BlockGrid*>(this)->At(posGrid));
+}
+
+const Ref<MapItem>* MapLayer::BlockGrid::At(const Vector2& posGrid) const {
+    if (!(posGrid.x >= 0 && posGrid.y >= 0 && posGrid.x < width && posGrid.y < height)) return nullptr;
+    const auto x = static_cast<int>(posGrid.x);
+    const auto y = static_cast<int>(posGrid.y);
+    if (x != posGrid.x || y != posGrid.y) return nullptr;
+    return &cells[static_cast<size_t>(y) * width + x];
+}
+
+void MapLayer::RebuildBlockGrid(int width, int height) {
+    if (static_cast<size_t>(width) * height > kMaxIndexedCells) width = height = 0;
+    m_blockGrid.width = width;
+    m_blockGrid.height = height;
+    m_blockGrid.cells.assign(static_cast<size_t>(width) * height, Ref<MapItem>());
+    for (const auto& [posGrid, item] : m_dictBlock)
+        if (Ref<MapItem>* cell = m_blockGrid.At(posGrid)) *cell = item;
 }
 
 MapItem* MapLayer::GetBlockItem(const Vector2& posGrid) const {
+    if (const Ref<MapItem>* cell = m_blockGrid.At(posGrid)) return cell->get();
     auto it = m_dictBlock.find(posGrid);
     return it == m_dictBlock.end() ? nullptr : it->second.get();
 }
@@ -269,6 +308,7 @@ bool MapLayer::HasBlockItem(const Vector2& posGrid) const {
 }
 
 bool MapLayer::HasBlockObject(const Vector2& posGrid) const {
+    if (m_dictBlockObject.empty()) return false;  // the usual case, and asked for every step
     auto it = m_dictBlockObject.find(posGrid);
     return it != m_dictBlockObject.end() && it->second;
 }

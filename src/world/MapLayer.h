@@ -92,7 +92,20 @@ protected:
 private:
     using ItemLayer = GridDict<Ref<MapItem>>;
 
+    // The block layer once more as an array over the map's cells, for the blocked-cell queries that
+    // movement and path finding ask many times a frame. The dictionary stays the record, and alone
+    // holds cells outside the array.
+    struct BlockGrid {
+        int width = 0;
+        int height = 0;
+        std::vector<Ref<MapItem>> cells;
+        // None outside the array and for positions between cells.
+        Ref<MapItem>* At(const Vector2& posGrid);
+        const Ref<MapItem>* At(const Vector2& posGrid) const;
+    };
+
     MapItem* CreateMapItemInternal(const Vector2& posGrid, MAP_ITEM itemType);
+    void RebuildBlockGrid(int width, int height);
     void RegisterBlockObject(const Vector2& posGrid, Component* blockObject, const std::string& guid);
     void CreateBorders(int width, int height);
     static std::vector<MapItem*> Alive(const ItemLayer& layer);
@@ -103,6 +116,7 @@ private:
     std::shared_ptr<MapData> m_mapData;
     Vector2 m_customMapSize{0, 0};
     ItemLayer m_dictBlock;
+    BlockGrid m_blockGrid;
     ItemLayer m_dictHideItem;
     GridDict<Ref<Component>> m_dictBlockObject;
     tsl::ordered_map<MAP_ITEM, std::string> m_dictTemplatePath;  // ITEM_ADD_TIME has none

@@ -360,13 +360,22 @@ TEST_F(LocalClientTest, EitherSideClosingTellsTheOther) {
     EXPECT_EQ(atServer.lines, (std::vector<std::string>{"connect@0", "chat@0:1:last words", "disconnect@0"}));
     EXPECT_FALSE(server->SendToClient(0, kChat, Chat(2, "gone")));
 
-    auto second = server->ConnectLocalClient();
+    auto replaced = server->ConnectLocalClient();
+    Inbox atReplaced;
+    atReplaced.Attach(*replaced);
+    auto second = server->ConnectLocalClient();  // connection 0 names one client at a time
     Inbox atSecond;
     atSecond.Attach(*second);
+    EXPECT_FALSE(replaced->isConnected());
+    world.StepFrames(1);
+    EXPECT_EQ(atReplaced.lines, (std::vector<std::string>{"connect@0", "disconnect@0"}));
+    EXPECT_EQ(atServer.lines, (std::vector<std::string>{"connect@0", "chat@0:1:last words", "disconnect@0",
+                                                        "connect@0", "disconnect@0", "connect@0"}));
     server->Shutdown();
     EXPECT_FALSE(second->isConnected());
     world.StepFrames(1);
     EXPECT_EQ(atSecond.lines, (std::vector<std::string>{"connect@0", "disconnect@0"}));
+    EXPECT_EQ(atServer.lines.size(), 6u) << "a server that shut down hears nothing more";
     test::LogCapture log;
     EXPECT_FALSE(second->Send(kChat, Chat(3, "nobody listens")));
     EXPECT_TRUE(log.Contains(LogType::Error, "LocalClient.Send error"));
@@ -396,6 +405,22 @@ TEST_F(LocalClientTest, HandlersMayDropTheirClientOrThrow) {
     other->Send(kChat, Chat(4, "throws again"));
     world.StepFrames(1);
     EXPECT_EQ(log.Count(LogType::Exception), 2u);
+}
+
+// Endpoints made under one engine are pumped by the next, even one that takes the same address.
+TEST(NetTransportEngineTest, PumpMovesToANewEngine) {
+    std::shared_ptr<NetServer> server;
+    {
+        test::TestWorld first;
+        server = ListeningServer(47322);
+        first.StepFrames(1);
+    }
+    test::TestWorld second;
+    auto client = server->ConnectLocalClient();
+    Inbox inbox;
+    inbox.Attach(*client);
+    second.StepFrames(1);
+    EXPECT_EQ(inbox.lines, std::vector<std::string>{"connect@0"});
 }
 
 }  // namespace

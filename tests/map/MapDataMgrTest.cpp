@@ -117,14 +117,16 @@ TEST_F(MapStore, NamesThatLeaveTheFolderAreRefusedLikeUnreadableFiles) {
     WriteCustom("..txt", MapText(1, 5));
     WriteCustom("sub/inner.txt", MapText(1, 5));
     WriteFile(fs::path(assets.path()) / "secret.json", MapText(1, 5));
-    const std::string names[] = {"",          ".",       "..",        "../secret", "sub/inner", "sub\\inner",
-                                 "line\nend", "tab\tin", "del\x7fin", "..\\secret", "/etc/passwd"};
+    const std::string names[] = {"",          ".",          "..",         "../secret",
+                                 "sub/inner", "sub\\inner", "line\nend",  "tab\tin",
+                                 "del\x7fin", "..\\secret", "/etc/passwd"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         LogCapture log;
         EXPECT_FALSE(mgr.IsCustomMapExist(name));
         EXPECT_FALSE(mgr.LoadMapData(name, false));
-        EXPECT_TRUE(log.Contains(LogType::Error, "MapDataMgr.LoadMapData error: read file " + name + " failed."));
+        EXPECT_TRUE(
+            log.Contains(LogType::Error, "MapDataMgr.LoadMapData error: read file " + name + " failed."));
         EXPECT_FALSE(mgr.LoadMapData(name, true));
         EXPECT_FALSE(mgr.LoadMapData("../" + name, true));
     }

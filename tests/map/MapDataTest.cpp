@@ -52,7 +52,8 @@ TEST(MapData, UpdateRoleAttributeSetsOneOfThreeAttributes) {
     EXPECT_EQ(log.Count(LogType::Error), 0u);
 
     m.UpdateRoleAttribute("ghost", 0, 1);
-    EXPECT_TRUE(log.Contains(LogType::Error, "MapData.UpdateRoleAttribute error: dictRole not contains guid ghost"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "MapData.UpdateRoleAttribute error: dictRole not contains guid ghost"));
 }
 
 TEST(MapData, CellLayersNeverReplaceAndDeleteOnlyTheSameKind) {

@@ -15,10 +15,9 @@ namespace {
 
 TEST(MapFile, NewRecordWritesDefaultsInFieldOrderAndReadsBack) {
     const std::string text = MapData{}.ToJson();
-    EXPECT_EQ(text,
-              R"({"stageIndex":1,"groundType":0,"listPosPlayer":[],"mapSize":{"x":31,"y":19},)"
-              R"("dictBlock":{"m_keys":[],"m_values":[]},"dictHideItem":{"m_keys":[],"m_values":[]},)"
-              R"("dictRole":{"m_keys":[],"m_values":[]},"playTime":120})");
+    EXPECT_EQ(text, R"({"stageIndex":1,"groundType":0,"listPosPlayer":[],"mapSize":{"x":31,"y":19},)"
+                    R"("dictBlock":{"m_keys":[],"m_values":[]},"dictHideItem":{"m_keys":[],"m_values":[]},)"
+                    R"("dictRole":{"m_keys":[],"m_values":[]},"playTime":120})");
     const auto back = MapData::FromJson(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, MapData{});
@@ -53,6 +52,22 @@ TEST(MapFile, FilledRecordRoundTripsWithOrderAndFractions) {
         order += key + " ";
     EXPECT_EQ(order, "guidRole posGrid roleType data1 data2 data3 ");
     EXPECT_EQ(role["roleType"], 230);
+}
+
+TEST(MapFile, NumbersJsonCannotHoldAreWrittenReadably) {
+    MapData m;
+    m.AddRole({"r",
+               {1, 2},
+               ROLE_TYPE::Ghost,
+               std::numeric_limits<float>::quiet_NaN(),
+               std::numeric_limits<float>::infinity(),
+               -std::numeric_limits<float>::infinity()});
+    const auto back = MapData::FromJson(m.ToJson());
+    ASSERT_TRUE(back);
+    const RoleData& r = *back->GetRoleData("r");
+    EXPECT_EQ(r.data1, 0);
+    EXPECT_EQ(r.data2, std::numeric_limits<float>::max());
+    EXPECT_EQ(r.data3, std::numeric_limits<float>::lowest());
 }
 
 TEST(MapFile, ShippedStageRoundTrips) {
@@ -114,9 +129,12 @@ TEST(MapFile, AnyNumberFitsAnyNumericMember) {
         {R"({"stageIndex":3.0,"mapSize":{"x":15.0,"y":1}})", 3, 15},
         {R"({"stageIndex":3.9,"mapSize":{"x":1.5,"y":1}})", 3, 1.5f},  // whole-number members truncate
         {R"({"stageIndex":-2.7,"mapSize":{"x":-4,"y":1}})", -2, -4},
-        {R"({"stageIndex":1e12,"mapSize":{"x":1e300,"y":1}})", std::numeric_limits<int32_t>::max(), kFloatMax},
-        {R"({"stageIndex":-1e12,"mapSize":{"x":-1e300,"y":1}})", std::numeric_limits<int32_t>::min(), -kFloatMax},
-        {R"({"stageIndex":18446744073709551615,"mapSize":{"x":2,"y":1}})", std::numeric_limits<int32_t>::max(), 2},
+        {R"({"stageIndex":1e12,"mapSize":{"x":1e300,"y":1}})", std::numeric_limits<int32_t>::max(),
+         kFloatMax},
+        {R"({"stageIndex":-1e12,"mapSize":{"x":-1e300,"y":1}})", std::numeric_limits<int32_t>::min(),
+         -kFloatMax},
+        {R"({"stageIndex":18446744073709551615,"mapSize":{"x":2,"y":1}})",
+         std::numeric_limits<int32_t>::max(), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -143,13 +161,16 @@ TEST(MapFile, MalformedFilesAreRefusedWithTheirReason) {
         {"boolean as number", R"({"playTime":true})", "map.playTime must be a number"},
         {"null member", R"({"groundType":null})", "map.groundType must be a number"},
         {"start list not a list", R"({"listPosPlayer":{"x":1,"y":1}})", "map.listPosPlayer must be an array"},
-        {"start cell not an object", R"({"listPosPlayer":[[1,1]]})", "map.listPosPlayer[0] must be an object"},
+        {"start cell not an object", R"({"listPosPlayer":[[1,1]]})",
+         "map.listPosPlayer[0] must be an object"},
         {"cell coordinate as text", R"({"mapSize":{"x":"31","y":19}})", "map.mapSize.x must be a number"},
         {"dictionary as list", R"({"dictBlock":[]})", "map.dictBlock must be an object"},
-        {"keys not a list", R"({"dictHideItem":{"m_keys":{},"m_values":[]}})", "map.dictHideItem.m_keys must be"},
+        {"keys not a list", R"({"dictHideItem":{"m_keys":{},"m_values":[]}})",
+         "map.dictHideItem.m_keys must be"},
         {"item value as name", R"({"dictBlock":{"m_keys":[{"x":1,"y":1}],"m_values":["WALL"]}})",
          "map.dictBlock.m_values[0] must be a number"},
-        {"role key not text", R"({"dictRole":{"m_keys":[7],"m_values":[{}]}})", "map.dictRole.m_keys[0] must be"},
+        {"role key not text", R"({"dictRole":{"m_keys":[7],"m_values":[{}]}})",
+         "map.dictRole.m_keys[0] must be"},
         {"role not an object", R"({"dictRole":{"m_keys":["r"],"m_values":[5]}})",
          "map.dictRole.m_values[0] must be an object"},
         {"role id not text", R"({"dictRole":{"m_keys":["r"],"m_values":[{"guidRole":5}]}})",

@@ -46,8 +46,8 @@ TEST(MathFunc, DiscreteApproximationRoundsHalvesUp) {
     constexpr int kMin = std::numeric_limits<int>::min();
     constexpr int kMax = std::numeric_limits<int>::max();
     const Case cases[] = {
-        {22, 45, 0},   {23, 45, 45},   {7, 0, 7},       {359, 45, 360},    {337, 45, 315},
-        {90, 45, 90},  {-22, 45, 0},   {kMin, -1, kMin}, {kMax, 2, kMax},  // no overflow on the way
+        {22, 45, 0},  {23, 45, 45}, {7, 0, 7},        {359, 45, 360},  {337, 45, 315},
+        {90, 45, 90}, {-22, 45, 0}, {kMin, -1, kMin}, {kMax, 2, kMax},  // no overflow on the way
     };
     for (const Case& c : cases)
         EXPECT_EQ(MathFunc::GetDiscreteApproximation(c.value, c.interval), c.expected)

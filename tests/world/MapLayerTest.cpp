@@ -293,6 +293,35 @@ TEST_F(MapView, LoadingNoMapClearsTheCellsAndKeepsTheGround) {
     EXPECT_EQ(layer->GetTerrain(), ground);
 }
 
+TEST_F(MapView, CellsKeepWorkingWhenTheRecordGrowsInPlace) {
+    auto map = std::make_shared<MapData>();
+    map->mapSize = {4, 4};
+    map->dictBlock.emplace(Vector2(1, 1), MAP_ITEM::WALL);
+    layer->LoadMap(map);
+    map->mapSize = {8, 8};  // the editor resizes the record it shows
+    ASSERT_TRUE(layer->CreateMapItem({6, 6}, MAP_ITEM::STONE));
+    EXPECT_TRUE(layer->IsGridBlocked({6, 6}));
+    EXPECT_TRUE(layer->IsGridBlocked({1, 1}));
+    layer->DelMapItem({6, 6}, MAP_ITEM::STONE);
+    layer->DelMapItem({1, 1}, MAP_ITEM::WALL);
+    EXPECT_FALSE(layer->IsGridBlocked({6, 6}));
+    EXPECT_FALSE(layer->IsGridBlocked({1, 1}));
+    // Rebuilding the ground at the new size keeps what the cells hold.
+    ASSERT_TRUE(layer->CreateMapItem({5, 2}, MAP_ITEM::WALL));
+    layer->InitGround(map->mapSize, map->groundType);
+    EXPECT_TRUE(layer->HasWall({5, 2}));
+}
+
+TEST_F(MapView, HugeMapsWorkWithoutACellArray) {
+    layer->OnInitCustomMap({1000, 1000}, GROUND_TYPE::TYPE1);
+    ASSERT_TRUE(layer->CreateMapItem({999, 500}, MAP_ITEM::WALL));
+    EXPECT_TRUE(layer->IsGridBlocked({999, 500}));
+    EXPECT_FALSE(layer->IsGridBlocked({998, 500}));
+    layer->DelMapItem({999, 500}, MAP_ITEM::WALL);
+    EXPECT_FALSE(layer->IsGridBlocked({999, 500}));
+    EXPECT_TRUE(layer->IsGridBlocked({1000, 500}));
+}
+
 TEST_F(MapView, LoadedCellsGoToTheLayerTheirKindSelects) {
     auto map = std::make_shared<MapData>();
     map->mapSize = {4, 4};

@@ -31,7 +31,6 @@ public:
     // The element count of an array.
     uint16_t ReadCount() { return ReadUInt16(); }
 
-    size_t position() const { return m_pos; }
     size_t remaining() const { return m_body.size() - m_pos; }
 
 private:

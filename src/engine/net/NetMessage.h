@@ -37,8 +37,8 @@ public:
         msg.Deserialize(reader);
         return msg;
     }
+    // A reader over the body, for handlers that read field by field.
     MessageReader reader() const { return MessageReader(m_body); }
-    std::span<const uint8_t> body() const { return m_body; }
 
 private:
     std::span<const uint8_t> m_body;
@@ -52,7 +52,6 @@ public:
     void Register(int16_t msgType, NetHandler handler);
     void Unregister(int16_t msgType) { m_handlers.erase(msgType); }
     void Clear() { m_handlers.clear(); }
-    bool Has(int16_t msgType) const { return m_handlers.contains(msgType); }
     // Calls the handler of the message's type, if any. A handler that throws is logged; the caller
     // goes on with the next message.
     void Dispatch(NetMessage& netMsg) const;

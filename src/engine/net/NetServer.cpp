@@ -50,8 +50,13 @@ bool NetServer::Listen(int port) {
     return true;
 }
 
-bool NetServer::Frame(const char* operation, int16_t msgType, const MessageBase& msg,
+bool NetServer::Frame(const char* operation, int16_t msgType, const MessageBase& msg, uint8_t channel,
                       std::vector<uint8_t>& packet) {
+    if (channel >= m_config.channels.size()) {
+        Log::Error("NetServer.{0} error: message {1} not sent, there is no channel {2}.", operation, msgType,
+                   channel);
+        return false;
+    }
     std::string error;
     if (FramePacket(msgType, msg, packet, error)) return true;
     Log::Error("NetServer.{0} error: message {1} not sent: {2}.", operation, msgType, error);
@@ -68,17 +73,12 @@ bool NetServer::SendToAll(int16_t msgType, const MessageBase& msg, uint8_t chann
         return false;
     }
     std::vector<uint8_t> packet;
-    if (!Frame("SendToAll", msgType, msg, packet)) return false;
+    if (!Frame("SendToAll", msgType, msg, channel, packet)) return false;
     for (const auto& link : m_localLinks)
         SendToLocal(*link, msgType, packet);
     if (!m_peers.empty()) {
-        ENetPacket* p = enet::MakePacket(packet, channel, m_config);
-        if (!p) {
-            Log::Error("NetServer.SendToAll error: message {0} not sent, there is no channel {1}.", msgType,
-                       channel);
-            return false;
-        }
-        enet_host_broadcast(m_host, channel, p);  // to this host's own peers; it frees an unsent packet
+        if (ENetPacket* p = enet::MakePacket(packet, channel, m_config))
+            enet_host_broadcast(m_host, channel, p);  // to this host's own peers; it frees an unsent packet
         Flush();
     }
     return true;
@@ -90,12 +90,12 @@ bool NetServer::SendToClient(int connectionId, int16_t msgType, const MessageBas
     if (connectionId == LocalLink::kConnectionId) {
         const auto open = std::find_if(m_localLinks.begin(), m_localLinks.end(),
                                        [](const auto& link) { return link->open; });
-        if (open == m_localLinks.end() || !Frame("SendToClient", msgType, msg, packet)) return false;
+        if (open == m_localLinks.end() || !Frame("SendToClient", msgType, msg, channel, packet)) return false;
         SendToLocal(**open, msgType, packet);
         return true;
     }
     const auto peer = m_peers.find(connectionId);
-    if (peer == m_peers.end() || !Frame("SendToClient", msgType, msg, packet)) return false;
+    if (peer == m_peers.end() || !Frame("SendToClient", msgType, msg, channel, packet)) return false;
     if (!enet::SendPacket(peer->second, packet, channel, m_config)) {
         Log::Error("NetServer.SendToClient error: the transport refused message {0}.", msgType);
         return false;
@@ -130,6 +130,13 @@ std::shared_ptr<LocalClient> NetServer::ConnectLocalClient() {
     if (!active()) {
         Log::Error("NetServer.ConnectLocalClient error: the server is not listening.");
         return nullptr;
+    }
+    // Connection 0 names one client: a new local client takes over from the last one.
+    for (const auto& old : m_localLinks) {
+        if (!old->open) continue;
+        old->open = false;
+        old->toClient.push_back({TransportMsg::Disconnect, {}});
+        old->toServer.push_back({TransportMsg::Disconnect, {}});
     }
     auto link = std::make_shared<LocalLink>();
     link->toServer.push_back({TransportMsg::Connect, {}});

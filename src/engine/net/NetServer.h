@@ -34,7 +34,6 @@ public:
     // listens.
     bool Listen(int port);
     bool active() const { return m_host != nullptr; }
-    int port() const { return m_port; }
     // 0 sends every message at once; otherwise messages leave with the next pump.
     void SetBatchingDelay(int milliseconds) { m_batchingDelayMs = milliseconds; }
 
@@ -56,7 +55,8 @@ public:
     void Shutdown();
 
     // A client of this device on connection 0, announced to both sides with a Connect notification
-    // at the next pump. None (logged) while the server is not active.
+    // at the next pump; a local client connected before is disconnected. None (logged) while the
+    // server is not active.
     std::shared_ptr<LocalClient> ConnectLocalClient();
 
     // Delivers what has arrived. Called by NetTransport::Pump.
@@ -68,7 +68,8 @@ private:
     void PumpHost();
     void Notify(int16_t msgType, int connectionId);
     void SendToLocal(LocalLink& link, int16_t msgType, const std::vector<uint8_t>& packet);
-    bool Frame(const char* operation, int16_t msgType, const MessageBase& msg, std::vector<uint8_t>& packet);
+    bool Frame(const char* operation, int16_t msgType, const MessageBase& msg, uint8_t channel,
+               std::vector<uint8_t>& packet);
     void Flush();
 
     ConnectionConfig m_config;

@@ -12,6 +12,9 @@ namespace {
 struct Endpoints {
     std::vector<std::weak_ptr<NetServer>> servers;
     std::vector<std::weak_ptr<NetClient>> clients;
+    // Held by the hook itself: it expires with the engine that ran it, even when a later engine takes
+    // the same address.
+    std::weak_ptr<void> hookAlive;
     const Engine* attachedTo = nullptr;
 };
 
@@ -49,11 +52,14 @@ void NetTransport::Track(const std::shared_ptr<NetClient>& client) {
 void NetTransport::AttachToEngine() {
     if (!Engine::HasInstance()) return;
     Engine& engine = Engine::Instance();
-    if (Registry().attachedTo == &engine) return;
-    Registry().attachedTo = &engine;
+    Endpoints& r = Registry();
+    if (r.attachedTo == &engine && !r.hookAlive.expired()) return;
+    auto alive = std::make_shared<int>(0);
+    r.hookAlive = alive;
+    r.attachedTo = &engine;
     // Stays for the engine's life: an empty pump costs nothing, and removing a hook while the
     // transport phase runs would disturb the other hooks of that phase.
-    engine.AddFrameHook(FramePhase::Transport, [] { NetTransport::Pump(); });
+    engine.AddFrameHook(FramePhase::Transport, [alive] { NetTransport::Pump(); });
 }
 
 }  // namespace bg

@@ -1,5 +1,6 @@
 #include "engine/render/GLBackend.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -12,6 +13,8 @@ namespace bg {
 namespace {
 
 // GLSL that reads the same as 330 core and 300 es; only the first lines differ.
+// Lighting per vertex: the shapes are low-poly with flat faces, where it looks the same as per
+// pixel, and a software renderer spends its time per pixel.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -24,15 +27,26 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvRect;
 uniform mat4 uViewProj;
 uniform vec2 uTiling;
-out vec3 vNormal;
+uniform int uLit;
+uniform float uEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShade;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat3 m3 = mat3(model);
-    // The inverse transpose of rotation * scale, without a matrix inverse per vertex.
-    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
-    vNormal = m3 * (aNormal / max(s2, vec3(1e-8)));
+    vShade = vec3(1.0);
+    if (uLit != 0) {
+        // The inverse transpose of rotation * scale, without a matrix inverse per vertex.
+        vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+        vec3 n = normalize(m3 * (aNormal / max(s2, vec3(1e-8))));
+        vShade = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uToLight), 0.0);
+    }
+    vShade += vec3(uEmission);
     vUv = (aUvRect.xy + aUv * aUvRect.zw) * uTiling;
     vColor = aColor;
     gl_Position = uViewProj * (model * vec4(aPos, 1.0));
@@ -40,32 +54,20 @@ void main() {
 )";
 
 constexpr const char* kFragmentShader = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vShade;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec4 uAlt;
 uniform int uTexMode;  // 0 plain colour, 1 colour times texture, 2 two-tone mask
-uniform int uLit;
-uniform float uEmission;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor;
     if (uTexMode == 1) base *= texture(uTex, vUv);
     if (uTexMode == 2) base = mix(uColor, uAlt, texture(uTex, vUv).a);
     base *= vColor;
-    vec3 rgb = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        rgb = base.rgb * (ambient + uLightColor * max(dot(n, uToLight), 0.0));
-    }
-    fragColor = vec4(rgb + base.rgb * uEmission, base.a);
+    fragColor = vec4(base.rgb * vShade, base.a);
 }
 )";
 
@@ -144,11 +146,8 @@ bool GLBackend::Init(bool gles) {
 GLBackend::~GLBackend() {
     RenderResources::SetListener(nullptr);
     if (!gl.DeleteProgram) return;  // functions never loaded
-    for (auto& [id, m] : m_meshes) {
-        gl.DeleteVertexArrays(1, &m.vao);
-        gl.DeleteBuffers(1, &m.vbo);
-        gl.DeleteBuffers(1, &m.ebo);
-    }
+    for (auto& [id, m] : m_meshes)
+        FreeMesh(m);
     for (auto& [id, t] : m_textures) {
         gl.DeleteTextures(1, &t.texture);
         if (t.framebuffer) gl.DeleteFramebuffers(1, &t.framebuffer);
@@ -158,13 +157,18 @@ GLBackend::~GLBackend() {
     if (m_program) gl.DeleteProgram(m_program);
 }
 
+void GLBackend::FreeMesh(GpuMesh& m) {
+    if (m.vao) gl.DeleteVertexArrays(1, &m.vao);
+    if (m.vbo) gl.DeleteBuffers(1, &m.vbo);
+    if (m.ebo) gl.DeleteBuffers(1, &m.ebo);
+    m = {};
+}
+
 void GLBackend::Release(bool isMesh, uint64_t id) {
     if (isMesh) {
         auto it = m_meshes.find(id);
         if (it == m_meshes.end()) return;
-        gl.DeleteVertexArrays(1, &it->second.vao);
-        gl.DeleteBuffers(1, &it->second.vbo);
-        gl.DeleteBuffers(1, &it->second.ebo);
+        FreeMesh(it->second);
         m_meshes.erase(it);
         return;
     }

@@ -2,8 +2,8 @@
 // The OpenGL 3.3 core (or OpenGL ES 3.0) backend. Needs the window's context to be current.
 #include <memory>
 
-#include "engine/render/Texture.h"
 #include <unordered_map>
+#include "engine/render/Texture.h"
 
 #include "engine/render/GLFunctions.h"
 #include "engine/render/RenderBackend.h"
@@ -43,6 +43,7 @@ private:
     GpuTexture& TextureFor(const Texture& texture);
     void Release(bool isMesh, uint64_t id);
     void ApplyState(const DrawState& state);
+    void FreeMesh(GpuMesh& m);
 
     GLFunctions gl;
     GLuint m_program = 0;

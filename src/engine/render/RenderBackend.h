@@ -37,6 +37,9 @@ struct DrawState {
     bool cullBackFaces = true;
 };
 
+// A total order over draw states: texture first (the costliest change), then mesh, then the rest.
+int CompareDrawStates(const DrawState& a, const DrawState& b);
+
 struct PassInfo {
     const RenderTexture* target = nullptr;  // none: the screen
     int width = 0, height = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -24,9 +23,9 @@ Renderer* s_instance = nullptr;
 // Towards the light: from the upper left and a little from the viewer's side, so that the faces a
 // default camera sees are lit differently (top brightest, left and front next, right darkest).
 const Vector3 kToLight = Vector3(-0.5f, 0.85f, -0.35f).normalized();
-constexpr Color kLightColor{0.62f, 0.60f, 0.56f, 1};
-constexpr Color kAmbientSky{0.50f, 0.52f, 0.56f, 1};
-constexpr Color kAmbientGround{0.36f, 0.34f, 0.32f, 1};
+constexpr Color kLightColor{0.52f, 0.50f, 0.47f, 1};
+constexpr Color kAmbientSky{0.55f, 0.57f, 0.61f, 1};
+constexpr Color kAmbientGround{0.46f, 0.44f, 0.42f, 1};
 constexpr float kShadowAlpha = 0.38f;
 constexpr float kShadowFadeHeight = 2.5f;  // a shadow fades out over this height of its caster
 constexpr float kShadowSpread = 1.25f;     // of the caster's footprint
@@ -71,19 +70,8 @@ bool InMask(const Camera& camera, const SceneObject& go) {
     return layer >= 0 && layer < 32 && (camera.cullingMask() & (1u << layer)) != 0;
 }
 
-// A total order over draw states: texture first (the costliest change), then mesh, then the rest.
-int CompareStates(const DrawState& a, const DrawState& b) {
-    auto key = [](const DrawState& s) {
-        return std::make_tuple(s.texture, s.mesh, s.color.r, s.color.g, s.color.b, s.color.a, s.alt.r,
-                               s.alt.g, s.alt.b, s.alt.a, s.tiling.x, s.tiling.y, s.emission, s.lit, s.blend,
-                               s.depthTest, s.depthWrite, s.cullBackFaces);
-    };
-    const auto ka = key(a), kb = key(b);
-    return ka < kb ? -1 : kb < ka ? 1 : 0;
-}
-
 bool SameState(const DrawState& a, const DrawState& b) {
-    return CompareStates(a, b) == 0;
+    return CompareDrawStates(a, b) == 0;
 }
 
 void MaterialState(DrawState& s, const Material* mat, const Texture* texture) {
@@ -270,10 +258,12 @@ void Renderer::SortAndSubmit() {
     fillOrder(m_shadowOrder, m_shadows.size());
     fillOrder(m_transparentOrder, m_transparent.size());
     // Opaque: by texture, mesh and the rest of the state, so that equal states sit together and
-    // become one draw, whichever material object they came from.
+    // become one draw whichever material object they came from; front to back within a draw.
     std::sort(m_opaqueOrder.begin(), m_opaqueOrder.end(), [this](uint32_t a, uint32_t b) {
-        const int c = CompareStates(m_opaque[a].state, m_opaque[b].state);
-        return c != 0 ? c < 0 : a < b;
+        const int c = CompareDrawStates(m_opaque[a].state, m_opaque[b].state);
+        if (c != 0) return c < 0;
+        return m_opaque[a].distance != m_opaque[b].distance ? m_opaque[a].distance < m_opaque[b].distance
+                                                            : a < b;
     });
     // Transparent: by sorting order, then back to front.
     std::sort(m_transparentOrder.begin(), m_transparentOrder.end(), [this](uint32_t a, uint32_t b) {
@@ -286,6 +276,10 @@ void Renderer::SortAndSubmit() {
     m_instances.clear();
     m_batches.clear();
     Submit(m_opaqueOrder, m_opaque);
+    // Draws whose nearest instance is nearer go first: what they hide is then never shaded, which
+    // is most of a software renderer's cost (the ground, far away in the middle, comes last).
+    std::sort(m_batches.begin(), m_batches.end(),
+              [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     Submit(m_shadowOrder, m_shadows);
     Submit(m_transparentOrder, m_transparent);
     if (m_instances.empty()) return;
@@ -301,7 +295,7 @@ void Renderer::Submit(const std::vector<uint32_t>& order, std::vector<Item>& ite
         const Item& item = items[index];
         if (m_batches.empty() || !SameState(*m_batches.back().state, item.state) ||
             m_batches.back().first + m_batches.back().count != m_instances.size()) {
-            m_batches.push_back({&item.state, static_cast<uint32_t>(m_instances.size()), 0});
+            m_batches.push_back({&item.state, static_cast<uint32_t>(m_instances.size()), 0, item.distance});
         }
         m_instances.push_back(item.instance);
         ++m_batches.back().count;

@@ -75,6 +75,7 @@ private:
     struct Batch {
         const DrawState* state;
         uint32_t first, count;
+        float nearest;  // squared distance of its first instance from the camera
     };
     std::vector<Batch> m_batches;
     std::vector<std::pair<uint64_t, Overlay>> m_overlays;

@@ -43,6 +43,7 @@ std::shared_ptr<Texture> MakeChecker() {
     }
     t->twoTone = true;
     t->uvScale = 0.5f;
+    t->mipmaps = false;
     return t;
 }
 
