@@ -89,6 +89,22 @@ struct Inbox {
     }
 };
 
+// The first block of `count` free ports from `first`, else 1000 higher and so on: a test run of
+// another build on this machine may hold the usual ones.
+int FreePorts(int first, int count = 1) {
+    for (int base = first; base + count <= 65535; base += 1000) {
+        std::vector<std::shared_ptr<NetServer>> probes;
+        bool free = true;
+        for (int port = base; free && port < base + count; ++port) {
+            probes.push_back(NetServer::Create());
+            probes.back()->SetListenAddress("127.0.0.1");
+            free = probes.back()->Listen(port);
+        }
+        if (free) return base;
+    }
+    return first;
+}
+
 std::shared_ptr<NetServer> ListeningServer(int port, int maxConnections = 4) {
     auto server = NetServer::Create();
     server->SetListenAddress(kLoopback);
@@ -105,16 +121,16 @@ std::shared_ptr<RemoteClient> ConnectingClient(int port) {
 }
 
 TEST(NetTransportTest, TwoRemoteClientsExchangeOrderedMessagesWithTheServer) {
-    constexpr int kPort = 47310;
-    auto server = ListeningServer(kPort);
+    const int port = FreePorts(47310);
+    auto server = ListeningServer(port);
     Inbox atServer;
     atServer.Attach(*server);
     std::map<std::string, int> connectionOf;  // client name -> its connection on the server
     server->RegisterHandler(
         kChat + 1, [&](NetMessage& m) { connectionOf[m.ReadMessage<MsgChat>().text] = m.connectionId; });
 
-    auto a = ConnectingClient(kPort);
-    auto b = ConnectingClient(kPort);
+    auto a = ConnectingClient(port);
+    auto b = ConnectingClient(port);
     Inbox atA, atB;
     atA.Attach(*a);
     atB.Attach(*b);
@@ -161,9 +177,9 @@ TEST(NetTransportTest, TwoRemoteClientsExchangeOrderedMessagesWithTheServer) {
 }
 
 TEST(NetTransportTest, ServerShutdownDisconnectsItsClients) {
-    constexpr int kPort = 47311;
-    auto server = ListeningServer(kPort);
-    auto client = ConnectingClient(kPort);
+    const int port = FreePorts(47311);
+    auto server = ListeningServer(port);
+    auto client = ConnectingClient(port);
     Inbox atClient;
     atClient.Attach(*client);
     ASSERT_TRUE(PumpUntil([&] { return client->isConnected(); }));
@@ -172,13 +188,13 @@ TEST(NetTransportTest, ServerShutdownDisconnectsItsClients) {
     ASSERT_TRUE(PumpUntil([&] { return atClient.Count("disconnect@") == 1; }, 500ms));
     EXPECT_FALSE(client->isConnected());
     EXPECT_FALSE(client->Send(kChat, Chat(0, "late")));
-    EXPECT_TRUE(server->Listen(kPort)) << "the port is free again";
+    EXPECT_TRUE(server->Listen(port)) << "the port is free again";
 }
 
 // A peer that vanishes without a word is dropped after the configured time-out, not ENet's default.
 TEST(NetTransportTest, VanishedPeerIsDroppedAfterTheTimeout) {
-    constexpr int kPort = 47312;
-    auto server = ListeningServer(kPort);
+    const int port = FreePorts(47312);
+    auto server = ListeningServer(port);
     Inbox atServer;
     atServer.Attach(*server);
 
@@ -186,7 +202,7 @@ TEST(NetTransportTest, VanishedPeerIsDroppedAfterTheTimeout) {
     ASSERT_NE(raw, nullptr);
     ENetAddress address;
     enet_address_set_host_ip(&address, kLoopback);
-    address.port = kPort;
+    address.port = port;
     ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
     enet_peer_timeout(peer, 0, 1000, 1000);
     bool connected = false;
@@ -205,8 +221,8 @@ TEST(NetTransportTest, VanishedPeerIsDroppedAfterTheTimeout) {
 
 // Whatever a peer sends, the server neither crashes nor lets it fake a notification.
 TEST(NetTransportTest, HostilePacketsAreDroppedOrReadWithZeros) {
-    constexpr int kPort = 47313;
-    auto server = ListeningServer(kPort);
+    const int port = FreePorts(47313);
+    auto server = ListeningServer(port);
     Inbox atServer;
     atServer.Attach(*server);
 
@@ -214,7 +230,7 @@ TEST(NetTransportTest, HostilePacketsAreDroppedOrReadWithZeros) {
     ASSERT_NE(raw, nullptr);
     ENetAddress address;
     enet_address_set_host_ip(&address, kLoopback);
-    address.port = kPort;
+    address.port = port;
     ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
     enet_peer_timeout(peer, 0, 1000, 1000);
     auto serviceRaw = [&] {
@@ -253,11 +269,11 @@ TEST(NetTransportTest, HostilePacketsAreDroppedOrReadWithZeros) {
 }
 
 TEST(NetTransportTest, FullServerTurnsAwayFurtherClients) {
-    constexpr int kPort = 47314;
-    auto server = ListeningServer(kPort, 1);
-    auto first = ConnectingClient(kPort);
+    const int port = FreePorts(47314);
+    auto server = ListeningServer(port, 1);
+    auto first = ConnectingClient(port);
     ASSERT_TRUE(PumpUntil([&] { return first->isConnected(); }));
-    auto second = ConnectingClient(kPort);
+    auto second = ConnectingClient(port);
     Inbox atSecond;
     atSecond.Attach(*second);
     ASSERT_TRUE(PumpUntil([&] { return atSecond.Count("disconnect@") == 1; }, 6000ms));
@@ -266,20 +282,20 @@ TEST(NetTransportTest, FullServerTurnsAwayFurtherClients) {
 }
 
 TEST(NetTransportTest, ListenRefusesABusyPortAndASecondListen) {
-    constexpr int kPort = 47315;
-    auto first = ListeningServer(kPort);
+    const int port = FreePorts(47315, 2);
+    auto first = ListeningServer(port);
     auto second = NetServer::Create();
     second->SetListenAddress(kLoopback);
-    EXPECT_FALSE(second->Listen(kPort));
+    EXPECT_FALSE(second->Listen(port));
     EXPECT_FALSE(second->active());
     EXPECT_FALSE(second->Listen(0));
     EXPECT_FALSE(second->Listen(70000));
 
     test::LogCapture log;
-    EXPECT_FALSE(first->Listen(kPort + 1));
-    EXPECT_TRUE(log.Contains(LogType::Error, "already listening on port 47315"));
+    EXPECT_FALSE(first->Listen(port + 1));
+    EXPECT_TRUE(log.Contains(LogType::Error, "already listening on port " + std::to_string(port)));
     first->Shutdown();
-    EXPECT_TRUE(second->Listen(kPort));
+    EXPECT_TRUE(second->Listen(port));
 }
 
 TEST(NetTransportTest, ConnectingToANonAddressEndsInADisconnectNotice) {
@@ -295,8 +311,8 @@ TEST(NetTransportTest, ConnectingToANonAddressEndsInADisconnectNotice) {
 }
 
 TEST(NetTransportTest, MessagesTooLargeForAPacketAreNotSent) {
-    constexpr int kPort = 47317;
-    auto server = ListeningServer(kPort);
+    const int port = FreePorts(47317);
+    auto server = ListeningServer(port);
     auto local = server->ConnectLocalClient();
     MsgBulk bulk;
     bulk.texts.assign(10, std::string(32000, 'x'));  // every text fits, the whole does not
@@ -316,7 +332,7 @@ protected:
 };
 
 TEST_F(LocalClientTest, ConnectIsAnnouncedToBothSidesAtTheNextFrame) {
-    auto server = ListeningServer(47318);
+    auto server = ListeningServer(FreePorts(47318));
     Inbox atServer, atClient;
     atServer.Attach(*server);
     auto client = server->ConnectLocalClient();
@@ -330,7 +346,7 @@ TEST_F(LocalClientTest, ConnectIsAnnouncedToBothSidesAtTheNextFrame) {
 }
 
 TEST_F(LocalClientTest, HostRepliesReachTheLocalClientInTheSameFrame) {
-    auto server = ListeningServer(47319);
+    auto server = ListeningServer(FreePorts(47319));
     auto client = server->ConnectLocalClient();
     std::vector<int64_t> requestFrames, replyFrames;
     server->RegisterHandler(kChat, [&](NetMessage& m) {
@@ -348,7 +364,7 @@ TEST_F(LocalClientTest, HostRepliesReachTheLocalClientInTheSameFrame) {
 }
 
 TEST_F(LocalClientTest, EitherSideClosingTellsTheOther) {
-    auto server = ListeningServer(47320);
+    auto server = ListeningServer(FreePorts(47320));
     Inbox atServer;
     atServer.Attach(*server);
     auto client = server->ConnectLocalClient();
@@ -384,7 +400,7 @@ TEST_F(LocalClientTest, EitherSideClosingTellsTheOther) {
 
 // A handler that tears down its own client, or throws, leaves the pump standing.
 TEST_F(LocalClientTest, HandlersMayDropTheirClientOrThrow) {
-    auto server = ListeningServer(47321);
+    auto server = ListeningServer(FreePorts(47321));
     auto client = server->ConnectLocalClient();
     int delivered = 0;
     client->RegisterHandler(kChat, [&](NetMessage&) {
@@ -412,7 +428,7 @@ TEST(NetTransportEngineTest, PumpMovesToANewEngine) {
     std::shared_ptr<NetServer> server;
     {
         test::TestWorld first;
-        server = ListeningServer(47322);
+        server = ListeningServer(FreePorts(47322));
         first.StepFrames(1);
     }
     test::TestWorld second;

@@ -34,6 +34,22 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return true;
 }
 
+// The first block of `count` free ports from `first`, else 1000 higher and so on: a test run of
+// another build on this machine may hold the usual ones.
+int FreePorts(int first, int count = 1) {
+    for (int base = first; base + count <= 65535; base += 1000) {
+        std::vector<std::shared_ptr<NetServer>> probes;
+        bool free = true;
+        for (int port = base; free && port < base + count; ++port) {
+            probes.push_back(NetServer::Create());
+            probes.back()->SetListenAddress("127.0.0.1");
+            free = probes.back()->Listen(port);
+        }
+        if (free) return base;
+    }
+    return first;
+}
+
 // Servers that hold ports, so that the device's server must look further.
 std::vector<std::shared_ptr<NetServer>> OccupyPorts(int first, int count) {
     std::vector<std::shared_ptr<NetServer>> held;
@@ -85,22 +101,24 @@ protected:
 };
 
 TEST_F(NetworkMgrTest, StartupServerTakesTheNextPortWhenTheFirstIsBusy) {
-    const auto held = OccupyPorts(47400, 1);
-    UsePort(47400);
+    const int base = FreePorts(47400, 2);
+    const auto held = OccupyPorts(base, 1);
+    UsePort(base);
     EXPECT_TRUE(network.StartupServer());
-    EXPECT_EQ(network.serverPort(), 47401);
+    EXPECT_EQ(network.serverPort(), base + 1);
     EXPECT_TRUE(NetworkFunc::IsHost());
     network.StopServer();
     EXPECT_FALSE(NetworkFunc::IsHost());
 }
 
 TEST_F(NetworkMgrTest, HostingFailsWhenSixPortsInARowAreBusy) {
-    const auto held = OccupyPorts(47410, 6);
-    UsePort(47410);
+    const int base = FreePorts(47410, 6);
+    const auto held = OccupyPorts(base, 6);
+    UsePort(base);
     InstallSeams();
     test::LogCapture log;
     EXPECT_FALSE(ConnectMgr::Instance().CreateHost());
-    EXPECT_EQ(network.serverPort(), 47415);
+    EXPECT_EQ(network.serverPort(), base + 5);
     EXPECT_TRUE(log.Contains(LogType::Error, "NetworkMgr.SetupServer error!"));
     EXPECT_TRUE(log.Contains(LogType::Error, "ConnectMgr.CreateHost  error! StartupServer failed!"));
     EXPECT_TRUE(calls.empty());
@@ -111,7 +129,7 @@ TEST_F(NetworkMgrTest, HostingFailsWhenSixPortsInARowAreBusy) {
 // The start-up exchange: the client announces itself once connected, the host answers while handling
 // the request, and the answer reaches the local client in that same frame.
 TEST_F(NetworkMgrTest, CreateHostWiresBothSidesAndTheLocalClientTalksToItsHost) {
-    UsePort(47420);
+    UsePort(FreePorts(47420));
     InstallSeams();
     ASSERT_TRUE(ConnectMgr::Instance().CreateHost());
     EXPECT_TRUE(NetworkFunc::IsHost());
@@ -133,14 +151,15 @@ TEST_F(NetworkMgrTest, CreateHostWiresBothSidesAndTheLocalClientTalksToItsHost) 
 }
 
 TEST_F(NetworkMgrTest, CreatingAHostAgainReplacesTheRunningOne) {
-    UsePort(47425);
+    const int port = FreePorts(47425);
+    UsePort(port);
     InstallSeams();
     ASSERT_TRUE(ConnectMgr::Instance().CreateHost());
     const NetClient* first = network.client().get();
     world.StepFrames(1);
     calls.clear();
     ASSERT_TRUE(ConnectMgr::Instance().CreateHost());
-    EXPECT_EQ(network.serverPort(), 47425) << "the old host let go of its port";
+    EXPECT_EQ(network.serverPort(), port) << "the old host let go of its port";
     EXPECT_NE(network.client().get(), first);
     EXPECT_EQ(calls, (std::vector<std::string>{"stop server", "clear players", "start server (listening)",
                                                "register client handlers"}));
@@ -156,21 +175,23 @@ TEST_F(NetworkMgrTest, StopConnectWithoutAHostStillResetsBothSides) {
 }
 
 TEST_F(NetworkMgrTest, JoiningAHostWhileConnectedIsRefused) {
-    UsePort(47430);
+    const int port = FreePorts(47430);
+    UsePort(port);
     ASSERT_TRUE(ConnectMgr::Instance().CreateHost());
     const NetClient* local = network.client().get();
     test::LogCapture log;
-    EXPECT_FALSE(network.StartupClient("127.0.0.1", 47430));
+    EXPECT_FALSE(network.StartupClient("127.0.0.1", port));
     EXPECT_TRUE(log.Contains(LogType::Error,
                              "NetworkMgr.StartupClient error: Client has already connect to server!"));
     EXPECT_EQ(network.client().get(), local);
 }
 
 TEST_F(NetworkMgrTest, JoiningARemoteHostConnectsLater) {
-    const auto host = OccupyPorts(47435, 1);
+    const int base = FreePorts(47435, 2);
+    const auto host = OccupyPorts(base, 1);
     int connects = 0;
     host[0]->RegisterHandler(TransportMsg::Connect, [&](NetMessage&) { ++connects; });
-    ASSERT_TRUE(network.StartupClient("127.0.0.1", 47435));
+    ASSERT_TRUE(network.StartupClient("127.0.0.1", base));
     ASSERT_NE(network.client(), nullptr);
     EXPECT_FALSE(network.client()->isConnected());
     ASSERT_TRUE(PumpUntil([&] { return network.client()->isConnected() && connects == 1; }));
@@ -178,7 +199,7 @@ TEST_F(NetworkMgrTest, JoiningARemoteHostConnectsLater) {
     // An attempt to a host that is not there replaces the unconnected client and fails later.
     network.StopClient();
     EXPECT_EQ(network.client(), nullptr);
-    ASSERT_TRUE(network.StartupClient("127.0.0.1", 47436));
+    ASSERT_TRUE(network.StartupClient("127.0.0.1", base + 1));
     bool lost = false;
     network.client()->RegisterHandler(TransportMsg::Disconnect, [&](NetMessage&) { lost = true; });
     ASSERT_TRUE(PumpUntil([&] { return lost; }, 8000ms));
@@ -191,7 +212,7 @@ TEST_F(NetworkMgrTest, SendOperationsReachOnlyWhoTheyName) {
     NetworkFunc::SendMsgToAll<MsgCtrlDialog>(nullptr, MsgDefine::CtrlDialog);
     EXPECT_TRUE(log.lines().empty());
 
-    UsePort(47440);
+    UsePort(FreePorts(47440));
     ASSERT_TRUE(ConnectMgr::Instance().CreateHost());
     std::vector<std::string> atHost, atClient;
     network.server().RegisterHandler(MsgDefine::CtrlDialog, [&](NetMessage& m) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "OffscreenDisplay.h"
@@ -35,7 +36,6 @@ TEST(StageScreenshot, StageOneShowsGroundStonesAndWallsWhereTheMapHasThem) {
     EXPECT_EQ(viewer->follow()->targetDstn(), 10);
     world.StepFrames(2);
     ASSERT_TRUE(display.Capture());
-    display.renderer().SaveScreenshot("/tmp/h5stage.png");
 
     auto map = MapDataMgr::Instance().GetStageMapData(1);
     ASSERT_TRUE(map);
@@ -55,22 +55,28 @@ TEST(StageScreenshot, StageOneShowsGroundStonesAndWallsWhereTheMapHasThem) {
         for (int x = 0; x < static_cast<int>(map->mapSize.x); ++x) {
             const auto kind = at(x, y);
             Look expected;
-            float height = 0.3f;  // inside a block, so that its top or front face is what is seen
+            // Blocks stand on the ground about one unit tall: a point just under the top is seen
+            // through the top or front face, above whatever stands in front.
+            float height = 0.8f;
             if (kind && IsStoneKind(*kind)) {
                 expected = Look::Stone;
             } else if (kind && IsWallKind(*kind)) {
                 expected = Look::Wall;
-            } else if (!kind && !at(x, y - 1)) {
-                expected = Look::Ground;  // with nothing in front of it that could hide it
+            } else if (!kind) {
+                expected = Look::Ground;
                 height = 0;
             } else {
                 continue;
             }
             const Vector3 s = camera->WorldToScreenPoint({x + 0.5f, height, y + 0.5f});
             if (s.x < 8 || s.y < 8 || s.x > display.width() - 8 || s.y > display.height() - 8) continue;
+            // Only where nothing else stands in front of the cell.
+            RaycastHit hit;
+            if (!Physics::Raycast(camera->ScreenPointToRay({s.x, s.y}), hit) ||
+                std::floor(hit.point.x) != x || std::floor(hit.point.z - 1e-3f) != y)
+                continue;
             ++seen[expected];
             const Color32 px = display.Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
-            if (Classify(px) != expected) printf("DBG cell %d %d exp %d got %d px %d %d %d at %f %f\n", x, y, (int)expected, (int)Classify(px), px.r, px.g, px.b, s.x, s.y);
             right[expected] += Classify(px) == expected;
         }
     }

@@ -223,6 +223,8 @@ void Input::Feed(const InputEvent& e) {
     State& s = S();
     using T = InputEvent::Type;
     switch (e.type) {
+        case T::None:
+            break;
         case T::KeyDown:
             if (e.key == KeyCode::None) break;
             if (!s.keyHeld[KeySlot(e.key)]) s.keyDown.set(KeySlot(e.key));

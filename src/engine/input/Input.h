@@ -23,6 +23,7 @@ struct Touch {
 
 struct InputEvent {
     enum class Type {
+        None,
         KeyDown,
         KeyUp,
         MouseMove,
@@ -41,7 +42,7 @@ struct InputEvent {
         Resize,
         Quit,
     };
-    Type type = Type::Quit;
+    Type type = Type::None;
     KeyCode key = KeyCode::None;
     int index = 0;  // mouse button (0 left, 1 right, 2 middle), finger, or controller
     PadButton padButton = PadButton::A;

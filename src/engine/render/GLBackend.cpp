@@ -1,6 +1,5 @@
 #include "engine/render/GLBackend.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 
