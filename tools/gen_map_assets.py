@@ -48,8 +48,7 @@ MATERIALS = {
     "Block/Obsidian": material("#2B2733"),
     "Block/ObsidianTop": material("#54466E", emission=0.15),
 
-    "Block/Brick": material("#C8753A"),
-    "Block/Mortar": material("#8A4B22"),
+    "Block/BrickWall": material("#C8753A", texture="Brick", colors={"_Alt": "#8A4B22"}),
     "Block/Crate": material("#B5834A"),
     "Block/CrateFrame": material("#7E5529"),
     "Block/Hay": material("#E2BE5E"),
@@ -137,24 +136,9 @@ STONES = {
 # ---- Walls: they break, so they look warm and made of parts. ----
 
 def brick():
-    """Courses of bricks over a mortar core: the gaps between the pieces are the mortar lines, on
-    the sides and on top alike, so the block reads as brick from any camera angle."""
-    gap, course = 0.03, (0.94 - 2 * 0.03) / 3
-    parts = [part("Mortar", "Box", "Block/Mortar", (0.9, 0.9, 0.9))]  # recessed: no fighting over a face
-
-    def pieces(row, y, splits_x, splits_z=(-0.47, 0.47)):
-        for i in range(len(splits_x) - 1):
-            for k in range(len(splits_z) - 1):
-                x0, x1 = splits_x[i] + (gap / 2 if i else 0), splits_x[i + 1] - (gap / 2 if i + 2 < len(splits_x) else 0)
-                z0, z1 = splits_z[k] + (gap / 2 if k else 0), splits_z[k + 1] - (gap / 2 if k + 2 < len(splits_z) else 0)
-                parts.append(part(f"Brick{row}{i}{k}", "Box", "Block/Brick", (round(x1 - x0, 3), round(course, 3),
-                                  round(z1 - z0, 3)), (round((x0 + x1) / 2, 3), y, round((z0 + z1) / 2, 3))))
-
-    step = course + gap
-    pieces(0, round(-step, 3), (-0.47, 0.0, 0.47))
-    pieces(1, 0.0, (-0.47, -0.24, 0.24, 0.47))
-    pieces(2, round(step, 3), (-0.47, 0.0, 0.47), (-0.47, 0.0, 0.47))
-    return parts
+    """One block with the procedural brick texture: its mortar lines are the second tone, on the sides
+    and on top alike, so the block reads as brick from any camera angle at the cost of one instance."""
+    return [part("Bricks", "Box", "Block/BrickWall", (0.94, 0.94, 0.94))]
 
 
 def crate():

@@ -47,6 +47,26 @@ std::shared_ptr<Texture> MakeChecker() {
     return t;
 }
 
+// Four courses of bricks, each course offset by half a brick; mortar lines are the second tone, so
+// one box face reads as a brick wall at the cost of a single instance.
+std::shared_ptr<Texture> MakeBrick() {
+    constexpr int kSize = 64, kCourse = kSize / 4, kBrick = kSize / 2, kMortar = 2;
+    auto t = std::make_shared<Texture>(kSize, kSize);
+    auto& px = t->pixels();
+    for (int y = 0; y < kSize; ++y) {
+        const int course = y / kCourse;
+        const int shift = course % 2 ? kBrick / 2 : 0;
+        for (int x = 0; x < kSize; ++x) {
+            const bool mortar = y % kCourse < kMortar || (x + shift) % kBrick < kMortar;
+            uint8_t* p = &px[(y * kSize + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = mortar ? 255 : 0;
+        }
+    }
+    t->twoTone = true;
+    return t;
+}
+
 std::shared_ptr<Texture> MakeBlob() {
     constexpr int kSize = 64;
     auto t = std::make_shared<Texture>(kSize, kSize);
@@ -109,6 +129,8 @@ std::shared_ptr<const Texture> Texture::Load(std::string_view name) {
         made = MakeWhite();
     } else if (key == "Checker") {
         made = MakeChecker();
+    } else if (key == "Brick") {
+        made = MakeBrick();
     } else if (key == "Blob") {
         made = MakeBlob();
     } else if (auto file = Resources::FindFile(key, {".png"})) {
