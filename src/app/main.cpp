@@ -20,6 +20,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "world/StageViewer.h"
 
 namespace {
@@ -69,6 +70,7 @@ void OpenDisplay(const bg::LaunchOptions& options, Display& display) {
         }
     }
     display.renderer = std::make_unique<bg::Renderer>(std::move(backend));
+    bg::Canvas::InstallOverlay(*display.renderer);
     if (display.window) display.input = std::make_unique<bg::SdlInput>(*display.window);
 }
 

@@ -14,6 +14,7 @@
 #include "move/MapUtility.h"
 #include "world/Ground.h"
 #include "world/MapItem.h"
+#include "world/RoleMgr.h"
 
 namespace bg {
 
@@ -100,6 +101,7 @@ MapLayer* MapLayer::Instance() {
 
 void MapLayer::Awake() {
     s_instance = this;
+    SetBombQuery([](const Vector2& cell) { return RoleMgr::Instance().GetBombByPos(cell) != nullptr; });
 }
 
 void MapLayer::OnDestroy() {

@@ -61,7 +61,7 @@ public:
         if (!blockObject || !blockObject->IsAlive() || !blockObject->isBlockObject()) return;
         RegisterBlockObject(posGrid, blockObject, blockObject->guid());
     }
-    // The role registry answers whether a bomb lies on a cell; until it is set, none does.
+    // Whether a bomb lies on a cell: the role registry's answer unless replaced.
     void SetBombQuery(std::function<bool(const Vector2&)> hasBomb) { m_hasBomb = std::move(hasBomb); }
 
     bool IsOutsideMap(const Vector2& posGrid) const;

@@ -9,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace bg::test {
 
@@ -21,7 +22,9 @@ public:
         m_window = Window::Create({"test", width, height, false});
         if (!m_window) return;
         auto backend = GLBackend::Create(m_window->isGles());
-        if (backend) m_renderer = std::make_unique<Renderer>(std::move(backend));
+        if (!backend) return;
+        m_renderer = std::make_unique<Renderer>(std::move(backend));
+        Canvas::InstallOverlay(*m_renderer);
     }
     ~OffscreenDisplay() {
         m_renderer.reset();

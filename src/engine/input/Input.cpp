@@ -27,6 +27,8 @@ struct State {
     bool mouseAsTouch = true;
     std::array<PadState, kMaxPads> pads{};
     bool focus = true;
+    std::string text;
+    bool textInputActive = false;
     Event<int> padConnected, padDisconnected;
     Event<bool> focusChanged;
     Event<int, int> resized;
@@ -170,6 +172,16 @@ Event<int>& Input::onPadDisconnected() {
     return S().padDisconnected;
 }
 
+const std::string& Input::inputString() {
+    return S().text;
+}
+bool Input::textInputActive() {
+    return S().textInputActive;
+}
+void Input::setTextInputActive(bool active) {
+    S().textInputActive = active;
+}
+
 bool Input::hasFocus() {
     return S().focus;
 }
@@ -187,6 +199,7 @@ void Input::BeginFrame() {
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
     s.wheel = Vector2::zero;
+    s.text.clear();
     std::erase_if(s.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -309,6 +322,9 @@ void Input::Feed(const InputEvent& e) {
             break;
         case T::Quit:
             Platform::Quit();
+            break;
+        case T::TextInput:
+            s.text += e.text;
             break;
     }
 }

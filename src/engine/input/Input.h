@@ -4,6 +4,7 @@
 // they happened, "held" until the release. Screen positions are pixels from the lower-left corner.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Delegate.h"
@@ -41,6 +42,7 @@ struct InputEvent {
         Focus,
         Resize,
         Quit,
+        TextInput,  // committed text from the keyboard or an input method
     };
     Type type = Type::None;
     KeyCode key = KeyCode::None;
@@ -49,6 +51,7 @@ struct InputEvent {
     PadAxis padAxis = PadAxis::LeftX;
     Vector2 position;  // pointer position; a resize's new size
     float value = 0;   // axis value, wheel steps, focus (1 gained, 0 lost)
+    std::string text;  // UTF-8 of a text input
 };
 
 class Input {
@@ -86,6 +89,12 @@ public:
     static float GetPadAxis(int pad, PadAxis axis);
     static Event<int>& onPadConnected();
     static Event<int>& onPadDisconnected();
+
+    // UTF-8 text typed this frame. The platform delivers text (and runs input methods) only while
+    // text input is active, which a focused text field asks for.
+    static const std::string& inputString();
+    static bool textInputActive();
+    static void setTextInputActive(bool active);
 
     static bool hasFocus();
     static Event<bool>& onFocusChanged();

@@ -159,6 +159,13 @@ void SdlInput::Pump() {
         return Vector2(static_cast<float>(x) * scale,
                        static_cast<float>(Screen::height()) - static_cast<float>(y) * scale);
     };
+    // Input methods open only while a text field wants text.
+    if (Input::textInputActive() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (Input::textInputActive())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         InputEvent e;
@@ -209,6 +216,10 @@ void SdlInput::Pump() {
                                      (1.0f - ev.tfinger.y) * static_cast<float>(Screen::height()));
                 break;
             }
+            case SDL_TEXTINPUT:
+                e.type = T::TextInput;
+                e.text = ev.text.text;
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 OpenController(ev.cdevice.which);
                 continue;

@@ -2,6 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 #include "engine/Log.h"
 
 namespace bg {
@@ -18,6 +25,23 @@ void* CreateContext(SDL_Window* window, bool gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     return SDL_GL_CreateContext(window);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's driver unloads itself when the context goes and takes the owners of its allocations with
+// it, so a leak check at exit would blame them on nobody. Sanitizer builds keep it loaded.
+void PinGraphicsDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name &&
+                (std::strstr(info->dlpi_name, "_dri.so") || std::strstr(info->dlpi_name, "EGL_mesa")))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinGraphicsDriver() {}
+#endif
 
 }  // namespace
 
@@ -50,6 +74,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         Log::Error("Window.Create error: no OpenGL context: {}", SDL_GetError());
         return nullptr;  // the destructor closes the window
     }
+    PinGraphicsDriver();
     // Adaptive vsync where offered; the engine caps the frame rate itself where vsync does not.
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     window->RefreshSize();

@@ -78,7 +78,8 @@ void MaterialState(DrawState& s, const Material* mat, const Texture* texture) {
     s.texture = texture;
     const float uvScale = texture ? texture->uvScale : 1.0f;
     if (mat) {
-        s.color = mat->color;
+        // A team colour in "_To" tints the material.
+        s.color = mat->HasColor("_To") ? mat->color * mat->GetColor("_To") : mat->color;
         s.alt = mat->GetColor("_Alt");
         s.tiling = Vector2(mat->tiling.x * uvScale, mat->tiling.y * uvScale);
         s.emission = mat->emission;

@@ -1,0 +1,150 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Template.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/UiMesh.h"
+
+namespace bg {
+namespace {
+
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+Rect Bounds(const std::array<Vector2, 4>& corners) {
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const Vector2& c : corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void Walk(RectTransform& node, const Affine2D& toScreen, const Rect& rect, std::optional<Rect> clip, float scale,
+          std::vector<GraphicEntry>& out) {
+    SceneObject& go = node.gameObject();
+    if (auto* layout = go.GetComponent<LayoutGroup>(); layout && layout->isActiveAndEnabled())
+        layout->SetLayout(node);
+    for (Graphic* g : go.GetComponents<Graphic>())
+        if (g->isActiveAndEnabled()) out.push_back({g, toScreen, rect, clip, scale});
+    if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
+        const Rect own = Bounds({toScreen.Apply({rect.x, rect.y}), toScreen.Apply({rect.x, rect.y + rect.height}),
+                                 toScreen.Apply({rect.x + rect.width, rect.y + rect.height}),
+                                 toScreen.Apply({rect.x + rect.width, rect.y})});
+        clip = clip ? Intersect(*clip, own) : own;
+    }
+    for (Transform* child : go.transform().children()) {
+        SceneObject& c = child->gameObject();
+        if (!c.activeSelf() || c.pendingDestroy()) continue;
+        RectTransform* rt = c.GetComponent<RectTransform>();
+        if (!rt) continue;
+        const Rect childRect = rt->RectIn(rect);
+        Walk(*rt, toScreen * rt->LocalToParent(rect), childRect, clip, scale, out);
+    }
+}
+
+}  // namespace
+
+Canvas* Canvas::Create(std::string name) {
+    SceneObject* go = SceneObject::Create(std::move(name));
+    go->setLayer(Layers::UI);
+    go->AddComponent<RectTransform>();
+    return go->AddComponent<Canvas>();
+}
+
+const std::vector<Canvas*>& Canvas::allCanvases() {
+    return Enabled();
+}
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+    if (!Engine::Instance().FindObjectOfType<EventSystem>(true)) gameObject().AddComponent<EventSystem>();
+}
+
+void Canvas::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(Enabled(), this);
+}
+
+bool Canvas::isRootCanvas() const {
+    const Transform* parent = transform().parent();
+    return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
+}
+
+const Canvas* Canvas::root() const {
+    const Canvas* c = this;
+    while (!c->isRootCanvas())
+        c = c->transform().parent()->gameObject().GetComponentInParent<Canvas>();
+    return c;
+}
+
+float Canvas::scaleFactor() const {
+    const Vector2 ref = root()->m_referenceResolution;
+    if (ref.x <= 0 || ref.y <= 0) return 1;
+    return std::min(static_cast<float>(Screen::width()) / ref.x, static_cast<float>(Screen::height()) / ref.y);
+}
+
+Vector2 Canvas::size() const {
+    const float s = scaleFactor();
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+Affine2D Canvas::canvasToScreen() const {
+    const float s = scaleFactor();
+    Affine2D m;
+    m.a = m.d = s;
+    m.t = {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+    return m;
+}
+
+void Canvas::CollectGraphics(std::vector<GraphicEntry>& out) {
+    out.clear();
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Enabled())
+        if (c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
+    for (Canvas* c : roots) {
+        RectTransform* rt = c->GetComponent<RectTransform>();
+        if (!rt) continue;
+        Walk(*rt, c->canvasToScreen(), rt->RectIn(Rect{}), std::nullopt, c->scaleFactor(), out);
+    }
+}
+
+uint64_t Canvas::InstallOverlay(Renderer& renderer) {
+    return renderer.AddOverlay([entries = std::vector<GraphicEntry>(), mesh = UiMesh()](
+                                   RenderBackend& backend, int width, int height) mutable {
+        CollectGraphics(entries);
+        mesh.Clear();
+        for (const GraphicEntry& e : entries) {
+            mesh.SetPlacement(e);
+            e.graphic->Populate(mesh, e);
+        }
+        mesh.Submit(backend, width, height);
+    });
+}
+
+BG_REGISTER_COMPONENT(Canvas, Component, BG_FIELD(m_referenceResolution), BG_FIELD(m_sortingOrder))
+BG_REGISTER_COMPONENT(RectMask2D, Component)
+
+}  // namespace bg

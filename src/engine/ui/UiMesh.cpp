@@ -1,0 +1,114 @@
+#include "engine/ui/UiMesh.h"
+
+#include <algorithm>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace bg {
+namespace {
+
+// The part [lo, hi] (fractions of the span a..b) that lies within [min, max]; false when none does.
+bool ClipSpan(float a, float b, float min, float max, float& lo, float& hi) {
+    if (a == b) return a >= min && a <= max;
+    float t0 = (std::clamp(std::min(a, b), min, max) - a) / (b - a);
+    float t1 = (std::clamp(std::max(a, b), min, max) - a) / (b - a);
+    if (t0 > t1) std::swap(t0, t1);
+    lo = t0;
+    hi = t1;
+    return hi > lo;
+}
+
+DrawState QuadState(const Texture* texture) {
+    static const auto quad = Mesh::Primitive("SpriteQuad");
+    static const auto white = Texture::Load("White");
+    DrawState s;
+    s.mesh = quad.get();
+    s.texture = texture ? texture : white.get();
+    s.lit = false;
+    s.blend = BlendMode::Alpha;
+    s.depthTest = false;
+    s.depthWrite = false;
+    s.cullBackFaces = false;
+    return s;
+}
+
+}  // namespace
+
+void UiMesh::Clear() {
+    m_instances.clear();
+    m_batches.clear();
+}
+
+void UiMesh::AddQuad(const Texture* texture, const Rect& local, const Rect& uv, const Color& color) {
+    if (local.width == 0 || local.height == 0 || color.a <= 0) return;
+    Rect l = local, u = uv;
+    const Affine2D& m = m_where.toScreen;
+    if (m_where.clip && m.axisAligned()) {
+        const Rect& c = *m_where.clip;
+        const Vector2 s0 = m.Apply({l.x, l.y}), s1 = m.Apply({l.x + l.width, l.y + l.height});
+        float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+        if (!ClipSpan(s0.x, s1.x, c.x, c.x + c.width, x0, x1) || !ClipSpan(s0.y, s1.y, c.y, c.y + c.height, y0, y1))
+            return;
+        l = {local.x + x0 * local.width, local.y + y0 * local.height, (x1 - x0) * local.width,
+             (y1 - y0) * local.height};
+        u = {uv.x + x0 * uv.width, uv.y + y0 * uv.height, (x1 - x0) * uv.width, (y1 - y0) * uv.height};
+    }
+    InstanceData inst;
+    const Vector2 centre = m.Apply({l.x + l.width * 0.5f, l.y + l.height * 0.5f});
+    const Vector2 ax = m.ApplyVector({l.width, 0}), ay = m.ApplyVector({0, l.height});
+    inst.model = Matrix4x4::identity;
+    inst.model(0, 0) = ax.x;
+    inst.model(1, 0) = ax.y;
+    inst.model(0, 1) = ay.x;
+    inst.model(1, 1) = ay.y;
+    inst.model(0, 3) = centre.x;
+    inst.model(1, 3) = centre.y;
+    inst.color = color;
+    inst.uvRect[0] = u.x;
+    inst.uvRect[1] = u.y;
+    inst.uvRect[2] = u.width;
+    inst.uvRect[3] = u.height;
+    DrawState state = QuadState(texture);
+    if (m_batches.empty() || m_batches.back().state.texture != state.texture)
+        m_batches.push_back({state, static_cast<uint32_t>(m_instances.size()), 0});
+    m_instances.push_back(inst);
+    ++m_batches.back().count;
+}
+
+void UiMesh::AddSliced(const Texture* texture, const Rect& local, const Rect& uv, const Padding& border,
+                       const Padding& uvBorder, const Color& color) {
+    // Borders that do not fit shrink in proportion, as a rounded box smaller than its corners does.
+    const float fitX = border.left + border.right > local.width && border.left + border.right > 0
+                           ? local.width / (border.left + border.right)
+                           : 1.0f;
+    const float fitY = border.top + border.bottom > local.height && border.top + border.bottom > 0
+                           ? local.height / (border.top + border.bottom)
+                           : 1.0f;
+    const float xs[4] = {local.x, local.x + border.left * fitX, local.x + local.width - border.right * fitX,
+                         local.x + local.width};
+    const float ys[4] = {local.y, local.y + border.bottom * fitY, local.y + local.height - border.top * fitY,
+                         local.y + local.height};
+    const float us[4] = {uv.x, uv.x + uvBorder.left, uv.x + uv.width - uvBorder.right, uv.x + uv.width};
+    const float vs[4] = {uv.y, uv.y + uvBorder.bottom, uv.y + uv.height - uvBorder.top, uv.y + uv.height};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            AddQuad(texture, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                    {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
+}
+
+void UiMesh::Submit(RenderBackend& backend, int width, int height) const {
+    if (m_instances.empty()) return;
+    PassInfo pass;
+    pass.width = width;
+    pass.height = height;
+    pass.clearColor = false;
+    pass.clearDepth = false;
+    pass.viewProjection = Matrix4x4::Ortho(static_cast<float>(width), static_cast<float>(height));
+    backend.BeginPass(pass);
+    backend.SetInstances(m_instances);
+    for (const Batch& b : m_batches)
+        backend.Draw(b.state, b.first, b.count);
+}
+
+}  // namespace bg

@@ -1,0 +1,61 @@
+#pragma once
+// What can hurt a role right now: the cells fire covers (who lit it, for which team, which way it
+// travelled) and where the balloons are, whose touch hurts the other teams. Blasts write it on
+// every device; the host's roles read it, and its match loop ages the fire.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "map/GridPos.h"
+#include "map/MapEnums.h"
+#include "move/Direction.h"
+
+namespace bg {
+
+struct BombAttackInfo {
+    std::string guidOwner;  // credited with the hits of this fire
+    TEAM team = TEAM::NONE;
+    DIR dir = DIR::NONE;  // the way the blast travelled into the cell; NONE on the bomb's own cell
+    double time = 0;      // game time when added, at the clock's own precision
+};
+
+struct BalloonAttackInfo {
+    std::string guidRole;
+    TEAM team = TEAM::NONE;
+    Vector3 posWorld;
+};
+
+class AttackMgr {
+public:
+    static constexpr float EXPLODE_TIME = 0.7f;         // seconds fire stays dangerous
+    static constexpr float BALLOON_ATTACK_DSTN = 0.3f;  // world units of a balloon's touch
+
+    static void AddExplodePos(const Vector2& posGrid, TEAM team, const std::string& guidRole, DIR dir);
+    // Drops every entry more than EXPLODE_TIME old; cells keep their (maybe empty) lists.
+    static void ProcessTimeoutAttackInfo();
+    // Fire of a team other than roleTeam on the cell; guidAttacker gets the first such owner.
+    static bool IsEnemyExplodePos(const Vector2& posGrid, TEAM roleTeam, std::string& guidAttacker);
+    // Any fire on the cell whose team is not NONE.
+    static bool IsExplodePos(const Vector2& posGrid, std::string& guidAttacker);
+    // The first entry of the cell owned by someone other than guidSelf.
+    static std::optional<BombAttackInfo> GetOthersExplodeInfo(const Vector2& posGrid,
+                                                              const std::string& guidSelf);
+    static bool IsExistExplode(const Vector2& posGrid, const std::string& guidExplodeOwner);
+    // A balloon of another team within BALLOON_ATTACK_DSTN; the first in registry order.
+    static bool IsTouchBalloon(const Vector3& posWorld, TEAM roleTeam, std::string& guidAttacker);
+    static void UpdateBalloonPos(const std::string& guidRole, const Vector3& posWorld, TEAM team);
+    static void RemoveBalloonInfo(const std::string& guidRole);
+    static void Reset();
+
+private:
+    static const std::vector<BombAttackInfo>* CellEntries(const Vector2& posGrid);
+
+    static inline GridDict<std::vector<BombAttackInfo>> s_dictExplodeInfo;
+    static inline tsl::ordered_map<std::string, BalloonAttackInfo> s_dictBalloonInfo;
+};
+
+}  // namespace bg

@@ -1,0 +1,190 @@
+// What the interface draws, without a GPU: a backend records the overlay pass.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/SceneObject.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+
+namespace bg {
+namespace {
+
+class RecordingBackend final : public RenderBackend {
+public:
+    bool drawsAnything() const override { return true; }
+    void BeginPass(const PassInfo& pass) override {
+        last = pass;
+        draws.clear();
+        instances.clear();
+    }
+    void SetInstances(std::span<const InstanceData> in) override { instances.assign(in.begin(), in.end()); }
+    void Draw(const DrawState& state, uint32_t first, uint32_t count) override {
+        draws.push_back({state, first, count});
+    }
+    bool ReadScreen(int, int, std::span<uint8_t>) override { return false; }
+    bool ReadTarget(const RenderTexture&, std::span<uint8_t>) override { return false; }
+
+    struct Recorded {
+        DrawState state;
+        uint32_t first, count;
+    };
+    PassInfo last;
+    std::vector<InstanceData> instances;
+    std::vector<Recorded> draws;
+};
+
+// A quad's centre and size in screen pixels.
+Rect ScreenRect(const InstanceData& i) {
+    const float w = i.model(0, 0), h = i.model(1, 1);
+    return {i.model(0, 3) - w / 2, i.model(1, 3) - h / 2, w, h};
+}
+
+class UiDrawTest : public ::testing::Test {
+protected:
+    UiDrawTest() {
+        Screen::SetSize(1920, 1080);
+        auto backend = std::make_unique<RecordingBackend>();
+        rec = backend.get();
+        renderer = std::make_unique<Renderer>(std::move(backend));
+        Canvas::InstallOverlay(*renderer);
+    }
+
+    Image* AddImage(Transform& parent, const std::string& name, Vector2 anchored, Vector2 size, Color color) {
+        SceneObject* go = SceneObject::Create(name, &parent);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->setAnchoredPosition(anchored);
+        rt->setSizeDelta(size);
+        auto* image = go->AddComponent<Image>();
+        image->setColor(color);
+        return image;
+    }
+    // Instance colours' red channel, in draw order, identifies the images below.
+    std::vector<float> Reds() {
+        renderer->Render();
+        std::vector<float> reds;
+        for (const auto& i : rec->instances)
+            reds.push_back(i.color.r);
+        return reds;
+    }
+
+    test::TestWorld world;
+    RecordingBackend* rec = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    Canvas* canvas = Canvas::Create("Canvas");
+};
+
+TEST_F(UiDrawTest, SiblingOrderIsDrawOrderAndCanvasesStackBySortingOrder) {
+    Image* a = AddImage(canvas->transform(), "A", {0, 0}, {100, 100}, Color(0.1f, 0, 0));
+    Image* b = AddImage(canvas->transform(), "B", {50, 0}, {100, 100}, Color(0.2f, 0, 0));
+    AddImage(a->transform(), "A child", {0, 0}, {10, 10}, Color(0.3f, 0, 0));
+    EXPECT_EQ(Reds(), (std::vector<float>{0.1f, 0.3f, 0.2f})) << "depth-first: a parent, its children, then later siblings";
+
+    a->transform().SetAsLastSibling();
+    EXPECT_EQ(Reds(), (std::vector<float>{0.2f, 0.1f, 0.3f}));
+
+    Canvas* over = Canvas::Create("Over");
+    over->setSortingOrder(1);
+    AddImage(over->transform(), "Top", {0, 0}, {10, 10}, Color(0.9f, 0, 0));
+    canvas->setSortingOrder(2);
+    EXPECT_EQ(Reds().front(), 0.9f) << "the lower sorting order is drawn first";
+
+    b->setEnabled(false);
+    a->gameObject().SetActive(false);
+    EXPECT_EQ(Reds(), (std::vector<float>{0.9f}));
+    // The pass draws over the scene without clearing it, in screen pixels, blended.
+    EXPECT_FALSE(rec->last.clearColor);
+    EXPECT_FALSE(rec->last.clearDepth);
+    ASSERT_EQ(rec->draws.size(), 1u);
+    EXPECT_EQ(rec->draws[0].state.blend, BlendMode::Alpha);
+    EXPECT_FALSE(rec->draws[0].state.depthTest);
+}
+
+TEST_F(UiDrawTest, AMaskClipsItsDescendantsDrawingAndHits) {
+    Image* view = AddImage(canvas->transform(), "View", {0, 0}, {200, 200}, Color(0.1f, 0, 0, 1));
+    view->gameObject().AddComponent<RectMask2D>();
+    // Half inside: its right half is cut off with the matching half of its texture.
+    Image* half = AddImage(view->transform(), "Half", {100, 0}, {100, 100}, Color(0.2f, 0, 0));
+    AddImage(view->transform(), "Out", {400, 0}, {100, 100}, Color(0.3f, 0, 0));
+    EXPECT_EQ(Reds(), (std::vector<float>{0.1f, 0.2f}));
+    const Rect r = ScreenRect(rec->instances[1]);
+    EXPECT_NEAR(r.x, 960 + 50, 1e-3);
+    EXPECT_NEAR(r.width, 50, 1e-3);
+    EXPECT_NEAR(rec->instances[1].uvRect[2], 0.5f, 1e-5);
+
+    EXPECT_EQ(EventSystem::Raycast({960 + 60, 540}), half);
+    EXPECT_EQ(EventSystem::Raycast({960 + 130, 540}), nullptr) << "outside the mask nothing of it is hit";
+}
+
+TEST_F(UiDrawTest, RoundedPanelsAreNineSlicesWithTheirShadowBehind) {
+    Image* panel = AddImage(canvas->transform(), "Panel", {0, 0}, {600, 400}, Color(0.2f, 0.3f, 0.5f, 0.9f));
+    panel->setCornerRadius(24);
+    panel->setShadow(16);
+    renderer->Render();
+    ASSERT_EQ(rec->instances.size(), 18u);
+    ASSERT_EQ(rec->draws.size(), 2u) << "the shadow's texture, then the panel's";
+    EXPECT_NEAR(rec->instances[0].color.a, 0.35f * 0.9f, 1e-5);
+    // The panel's lower-left corner slice keeps its radius; the middle stretches.
+    const Rect corner = ScreenRect(rec->instances[9]);
+    EXPECT_NEAR(corner.x, 960 - 300, 1e-3);
+    EXPECT_NEAR(corner.width, 24, 1e-3);
+    EXPECT_NEAR(ScreenRect(rec->instances[13]).width, 600 - 48, 1e-3);
+
+    // A panel smaller than its corners shrinks them in proportion instead of folding over.
+    panel->setShadow(0);
+    RectTransform* rt = panel->rectTransform();
+    rt->setSizeDelta({30, 400});
+    renderer->Render();
+    EXPECT_NEAR(ScreenRect(rec->instances[0]).width, 15, 1e-3);
+}
+
+TEST_F(UiDrawTest, LayoutGroupsPlaceTheirChildren) {
+    Image* box = AddImage(canvas->transform(), "Box", {0, 0}, {400, 1000}, Color::white);
+    auto* list = box->gameObject().AddComponent<VerticalLayoutGroup>();
+    list->setPadding({10, 20, 30, 40});
+    list->setSpacing(5);
+    list->setFitContentHeight(true);
+    std::vector<RectTransform*> items;
+    for (float h : {50.0f, 60.0f, 70.0f})
+        items.push_back(AddImage(box->transform(), "Item", {0, 0}, {100, h}, Color::white)->rectTransform());
+    list->SetLayout(*box->rectTransform());
+    EXPECT_FLOAT_EQ(box->rectTransform()->rect().height, 30 + 50 + 5 + 60 + 5 + 70 + 40);
+    const float top = 540 + box->rectTransform()->rect().height / 2;
+    const float expectedTops[] = {top - 30, top - 30 - 55, top - 30 - 55 - 65};
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto corners = RectTransformUtility::ScreenCorners(*items[i]);
+        EXPECT_NEAR(corners[1].y, expectedTops[i], 1e-3) << i;
+        EXPECT_NEAR(corners[1].x, 960 - 200 + 10, 1e-3) << "children take the inner width";
+        EXPECT_NEAR(items[i]->rect().width, 400 - 30, 1e-3);
+    }
+
+    Image* gridBox = AddImage(canvas->transform(), "Grid", {0, 0}, {350, 400}, Color::white);
+    auto* grid = gridBox->gameObject().AddComponent<GridLayoutGroup>();
+    grid->setCellSize({100, 80});
+    grid->setSpacing({20, 10});
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(AddImage(gridBox->transform(), "Cell", {0, 0}, {1, 1}, Color::white)->rectTransform());
+    EXPECT_EQ(grid->ColumnCount(*gridBox->rectTransform()), 3) << "350 holds three cells of 100 with 20 between";
+    renderer->Render();  // layouts run before drawing
+    const Vector2 origin(960 - 175, 540 + 200);
+    const struct {
+        int index;
+        Vector2 upperLeft;
+    } expected[] = {{0, origin}, {2, origin + Vector2(240, 0)}, {3, origin + Vector2(0, -90)}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(RectTransformUtility::ScreenCorners(*cells[static_cast<size_t>(e.index)])[1], e.upperLeft)
+            << e.index;
+        EXPECT_EQ(cells[static_cast<size_t>(e.index)]->size(), Vector2(100, 80));
+    }
+}
+
+}  // namespace
+}  // namespace bg

@@ -1,0 +1,147 @@
+// The attack registry: who fire hurts, who is credited, when fire expires, and balloon touch.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestWorld.h"
+#include "engine/Time.h"
+#include "server/AttackMgr.h"
+
+namespace bg {
+namespace {
+
+class AttackRegistry : public ::testing::Test {
+protected:
+    AttackRegistry() { Time::setMaximumDeltaTime(1.0f); }
+    ~AttackRegistry() override { AttackMgr::Reset(); }
+
+    test::TestWorld world;
+};
+
+TEST_F(AttackRegistry, FireHurtsOtherTeamsOnly) {
+    AttackMgr::AddExplodePos({2, 2}, TEAM::TEAM1, "p1", DIR::UP);
+    AttackMgr::AddExplodePos({3, 2}, TEAM::NONE, "nobody", DIR::NONE);
+    struct Case {
+        const char* what;
+        Vector2 cell;
+        TEAM roleTeam;  // NONE: IsExplodePos
+        bool hit;
+    };
+    const Case cases[] = {
+        {"own team", {2, 2}, TEAM::TEAM1, false},
+        {"other team", {2, 2}, TEAM::NEUTRAL, true},
+        {"any fire", {2, 2}, TEAM::NONE, true},
+        {"fire of team NONE, any fire", {3, 2}, TEAM::NONE, false},
+        {"fire of team NONE, a team", {3, 2}, TEAM::TEAM2, true},
+        {"cell without fire", {4, 2}, TEAM::NEUTRAL, false},
+    };
+    for (const Case& c : cases) {
+        std::string attacker = "untouched";
+        const bool hit = c.roleTeam == TEAM::NONE
+                             ? AttackMgr::IsExplodePos(c.cell, attacker)
+                             : AttackMgr::IsEnemyExplodePos(c.cell, c.roleTeam, attacker);
+        EXPECT_EQ(hit, c.hit) << c.what;
+        if (!hit) {
+            EXPECT_EQ(attacker, "untouched") << c.what;
+        }
+    }
+    std::string attacker;
+    ASSERT_TRUE(AttackMgr::IsEnemyExplodePos({2, 2}, TEAM::NEUTRAL, attacker));
+    EXPECT_EQ(attacker, "p1");
+}
+
+TEST_F(AttackRegistry, CreditsTheFirstEntryOfAnotherOwner) {
+    const Vector2 cell{1, 1};
+    AttackMgr::AddExplodePos(cell, TEAM::NEUTRAL, "machine", DIR::LEFT);
+    AttackMgr::AddExplodePos(cell, TEAM::TEAM1, "player", DIR::UP);
+    AttackMgr::AddExplodePos(cell, TEAM::TEAM2, "other", DIR::DOWN);
+
+    auto other = AttackMgr::GetOthersExplodeInfo(cell, "machine");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->guidOwner, "player");
+    EXPECT_EQ(other->team, TEAM::TEAM1);
+    EXPECT_EQ(other->dir, DIR::UP);
+    EXPECT_EQ(AttackMgr::GetOthersExplodeInfo(cell, "player")->guidOwner, "machine");
+    EXPECT_FALSE(AttackMgr::GetOthersExplodeInfo({5, 5}, "machine"));
+
+    EXPECT_TRUE(AttackMgr::IsExistExplode(cell, "other"));
+    EXPECT_FALSE(AttackMgr::IsExistExplode(cell, "stranger"));
+    std::string attacker;
+    ASSERT_TRUE(AttackMgr::IsEnemyExplodePos(cell, TEAM::NEUTRAL, attacker));
+    EXPECT_EQ(attacker, "player");
+}
+
+TEST_F(AttackRegistry, FireExpiresOnTheFirstFrameAfterItsTime) {
+    world.StepFrames(80, 0.125);  // game time 10.0 exactly
+    ASSERT_EQ(Time::time(), 10.0);
+    const Vector2 cell{4, 4};
+    AttackMgr::AddExplodePos(cell, TEAM::TEAM1, "p1", DIR::NONE);
+    std::string attacker;
+
+    world.StepFrames(1, 0.7);  // 10.7
+    AttackMgr::ProcessTimeoutAttackInfo();
+    EXPECT_TRUE(AttackMgr::IsExistExplode(cell, "p1"));
+    AttackMgr::AddExplodePos(cell, TEAM::TEAM2, "p2", DIR::NONE);
+
+    world.StepFrames(1);
+    AttackMgr::ProcessTimeoutAttackInfo();
+    EXPECT_FALSE(AttackMgr::IsExistExplode(cell, "p1"));
+    EXPECT_TRUE(AttackMgr::IsExistExplode(cell, "p2"));
+
+    world.Step(0.8);
+    AttackMgr::ProcessTimeoutAttackInfo();
+    EXPECT_FALSE(AttackMgr::IsExplodePos(cell, attacker));
+    EXPECT_FALSE(AttackMgr::GetOthersExplodeInfo(cell, ""));
+}
+
+TEST_F(AttackRegistry, FireStandsStillWhilePaused) {
+    AttackMgr::AddExplodePos({0, 0}, TEAM::TEAM1, "p1", DIR::NONE);
+    Time::setTimeScale(0);
+    world.Step(2.0);
+    AttackMgr::ProcessTimeoutAttackInfo();
+    EXPECT_TRUE(AttackMgr::IsExistExplode({0, 0}, "p1"));
+}
+
+TEST_F(AttackRegistry, BalloonsTouchOtherTeamsWithinTheirReach) {
+    AttackMgr::UpdateBalloonPos("far", {9, 0, 9}, TEAM::NEUTRAL);
+    AttackMgr::UpdateBalloonPos("b1", {1.3f, 0, 1}, TEAM::NEUTRAL);
+    AttackMgr::UpdateBalloonPos("b2", {1.1f, 0, 1}, TEAM::NEUTRAL);
+    struct Case {
+        const char* what;
+        Vector3 pos;
+        TEAM team;
+        bool touched;
+        const char* attacker;
+    };
+    const Case cases[] = {
+        {"0.3 away, first in order", {1.0f, 0, 1}, TEAM::TEAM1, true, "b1"},
+        {"0.31 from b1, 0.51 from b2", {1.61f, 0, 1}, TEAM::TEAM1, false, ""},
+        {"0.2 away on the ground, 0.32 in space", {1.3f, 0.25f, 1.2f}, TEAM::TEAM1, false, ""},
+        {"a balloon's own team", {1.3f, 0, 1}, TEAM::NEUTRAL, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string attacker;
+        EXPECT_EQ(AttackMgr::IsTouchBalloon(c.pos, c.team, attacker), c.touched) << c.what;
+        EXPECT_EQ(attacker, c.attacker) << c.what;
+    }
+
+    AttackMgr::UpdateBalloonPos("b1", {5, 0, 5}, TEAM::NEUTRAL);  // moved away: one entry, replaced
+    std::string attacker;
+    ASSERT_TRUE(AttackMgr::IsTouchBalloon({1.0f, 0, 1}, TEAM::TEAM1, attacker));
+    EXPECT_EQ(attacker, "b2");
+    AttackMgr::RemoveBalloonInfo("b2");
+    AttackMgr::RemoveBalloonInfo("never registered");
+    EXPECT_FALSE(AttackMgr::IsTouchBalloon({1.0f, 0, 1}, TEAM::TEAM1, attacker));
+}
+
+TEST_F(AttackRegistry, ResetForgetsTheLastMatch) {
+    AttackMgr::AddExplodePos({1, 1}, TEAM::TEAM1, "p1", DIR::NONE);
+    AttackMgr::UpdateBalloonPos("b", {1.5f, 0, 1.5f}, TEAM::NEUTRAL);
+    AttackMgr::Reset();
+    std::string attacker;
+    EXPECT_FALSE(AttackMgr::IsExplodePos({1, 1}, attacker));
+    EXPECT_FALSE(AttackMgr::IsTouchBalloon({1.5f, 0, 1.5f}, TEAM::TEAM1, attacker));
+}
+
+}  // namespace
+}  // namespace bg

@@ -1,0 +1,247 @@
+// How roles look: one of each family drawn offscreen is told apart by simple pixel measures; the
+// procedural animation; team colours; the icon atlas of the dialogs.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "OffscreenDisplay.h"
+#include "TestWorld.h"
+#include "core/AppConst.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "move/MapUtility.h"
+#include "world/MachineExplode.h"
+#include "world/MapLayer.h"
+#include "world/RoleAnimation.h"
+#include "world/RoleColor.h"
+#include "world/RoleFactory.h"
+#include "world/RoleSprite.h"
+
+namespace bg {
+namespace {
+
+using test::LogCapture;
+using R = ROLE_TYPE;
+
+// A map view and a stand-in for the game controller, so that the factory makes roles.
+struct RoleScene {
+    explicit RoleScene(Vector2 size) {
+        map = SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
+        map->OnInitCustomMap(size, GROUND_TYPE::TYPE4);
+        RoleFactory::Instance().Bind(SceneObject::Create("Game"), [](const Vector2&, MAP_ITEM) {});
+    }
+    Role* Make(ROLE_TYPE type, const Vector2& cell, const std::string& guid) {
+        return RoleFactory::Instance().CreateRole(type, guid, cell, TEAM::NEUTRAL, true);
+    }
+    MapLayer* map = nullptr;
+};
+
+// What a role adds to the picture: the pixels that differ from the scene drawn without it.
+struct Look {
+    int pixels = 0;       // clearly changed
+    int faintPixels = 0;  // changed at all
+    float contrast = 0;   // mean change of those, summed over the channels
+    std::array<float, 512> histogram{};  // of the clearly changed pixels' colours, 8 levels a channel
+
+    // 0 for the same colours, 2 for none in common.
+    float Distance(const Look& other) const {
+        float d = 0;
+        for (size_t i = 0; i < histogram.size(); ++i)
+            d += std::fabs(histogram[i] - other.histogram[i]);
+        return d;
+    }
+};
+
+std::vector<Color32> Frame(const test::OffscreenDisplay& display) {
+    std::vector<Color32> out;
+    for (int y = 0; y < display.height(); ++y)
+        for (int x = 0; x < display.width(); ++x)
+            out.push_back(display.Pixel(x, y));
+    return out;
+}
+
+// The screen rectangle around a role's cell, up to the top of the tallest models.
+Look Measure(const Camera& camera, const test::OffscreenDisplay& display, const std::vector<Color32>& with,
+             const std::vector<Color32>& without, const Vector3& foot) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (float dx : {-0.6f, 0.6f})
+        for (float dy : {0.0f, 1.3f})
+            for (float dz : {-0.6f, 0.6f}) {
+                const Vector3 s = camera.WorldToScreenPoint(foot + Vector3(dx, dy, dz));
+                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+            }
+    Look look;
+    for (int y = std::max(0, static_cast<int>(y0)); y < std::min(display.height(), static_cast<int>(y1)); ++y) {
+        for (int x = std::max(0, static_cast<int>(x0)); x < std::min(display.width(), static_cast<int>(x1)); ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(display.width()) + static_cast<size_t>(x);
+            const Color32 a = with[i], b = without[i];
+            const int diff = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            if (diff <= 6) continue;
+            ++look.faintPixels;
+            look.contrast += static_cast<float>(diff);
+            if (diff <= 45) continue;
+            ++look.pixels;
+            ++look.histogram[static_cast<size_t>((a.r / 32) * 64 + (a.g / 32) * 8 + a.b / 32)];
+        }
+    }
+    for (float& h : look.histogram)
+        h /= static_cast<float>(std::max(1, look.pixels));
+    look.contrast /= static_cast<float>(std::max(1, look.faintPixels));
+    return look;
+}
+
+TEST(RoleLooks, OneRoleOfEachFamilyIsDrawnDistinct) {
+    test::TestWorld world;
+    test::OffscreenDisplay display(960, 540);
+    ASSERT_TRUE(display.ok()) << "no offscreen OpenGL context";
+    RoleScene scene({17, 6});
+    const ROLE_TYPE families[] = {R::Balloon,        R::Tiger,           R::Leopard,       R::Ghost,
+                                  R::Coin,           R::Bomb,            R::Machine_Ray_Explode,
+                                  R::Maker_BomberTarget,                 R::Bomber_Normal, R::Bomber_Explode,
+                                  R::Bomber_Target,  R::Bomber_Throw1,   R::Bomber_Throw3, R::Bomber_Sly,
+                                  R::Bomber_Sudden,  R::Invisible_Tiger};
+    std::vector<Role*> roles;
+    for (size_t i = 0; i < std::size(families); ++i) {
+        const Vector2 cell(static_cast<float>(1 + 2 * (i % 8)), i < 8 ? 4.0f : 1.0f);
+        roles.push_back(scene.Make(families[i], cell, "role" + std::to_string(i)));
+        ASSERT_TRUE(roles.back()) << EnumName(families[i]);
+    }
+    auto* cameraObject = SceneObject::Create("Main Camera");
+    cameraObject->setTag("MainCamera");
+    cameraObject->transform().setPosition({8.5f, 11.0f, -6.5f});
+    cameraObject->transform().LookAt({8.5f, 0, 2.6f});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->setFieldOfView(38);
+    world.StepFrames(3);
+
+    ASSERT_TRUE(display.Capture());
+    const auto with = Frame(display);
+    for (Role* role : roles)
+        role->gameObject().SetActive(false);
+    ASSERT_TRUE(display.Capture());
+    const auto without = Frame(display);
+
+    std::vector<Look> looks;
+    for (Role* role : roles)
+        looks.push_back(Measure(*camera, display, with, without, role->transform().position()));
+    const size_t invisible = std::size(families) - 1;
+    for (size_t i = 0; i < invisible; ++i) {
+        SCOPED_TRACE(EnumName(families[i]));
+        EXPECT_GT(looks[i].pixels, 400) << "plainly visible";
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT(looks[i].Distance(looks[j]), 0.6f) << "looks like " << EnumName(families[j]);
+    }
+    // Barely visible, not invisible: a faint trace of the tiger.
+    const Look& tiger = looks[1];
+    EXPECT_LT(looks[invisible].contrast, tiger.contrast / 3);
+    EXPECT_GT(looks[invisible].faintPixels, tiger.pixels / 2);
+
+}
+
+TEST(RoleLooks, DyingRolesShrinkAndFadeWhileFiringMachinesStay) {
+    test::TestWorld world;
+    RoleScene scene({9, 7});
+    Role* tiger = scene.Make(R::Tiger, {2, 2}, "tiger");
+    auto* machine = dynamic_cast<MachineExplode*>(scene.Make(R::Machine_Explode, {5, 2}, "machine"));
+    ASSERT_TRUE(tiger && machine);
+    world.StepFrames(2);
+    Transform* tigerModel = tiger->transform().Find("Model");
+    Transform* machineModel = machine->transform().Find("Model");
+    ASSERT_TRUE(tigerModel && machineModel);
+    auto* body = tigerModel->Find("Body")->gameObject().GetComponent<MeshRenderer>();
+
+    tiger->OnDead();
+    machine->OnExplode();
+    world.Step(0.6);
+    const float midScale = tigerModel->localScale().y;
+    EXPECT_GT(midScale, 0.05f);
+    EXPECT_LT(midScale, 0.8f);
+    EXPECT_LT(body->color().a, 1.0f);
+    EXPECT_TRUE(body->drawMaterial()->transparent) << "fading blends";
+
+    world.Step(0.9);  // 1.5 s after the death, well inside the 2 s before removal
+    EXPECT_NEAR(tigerModel->localScale().y, 0, 1e-3f);
+    EXPECT_NEAR(body->color().a, 0, 1e-3f);
+    EXPECT_NEAR(machineModel->localScale().y, 1, 0.05f);
+    EXPECT_FALSE(machineModel->gameObject().GetComponent<RoleAnimation>()->isDying());
+}
+
+TEST(RoleLooks, TeamColoursGoToTheTeamPartOfPlayersBombers) {
+    const std::pair<int, Color> colours[] = {{0, AppConst::COLOR_1}, {1, AppConst::COLOR_2}, {2, AppConst::COLOR_3},
+                                             {3, AppConst::COLOR_4}, {4, AppConst::COLOR_5}, {7, AppConst::COLOR_1},
+                                             {-1, AppConst::COLOR_1}};
+    for (const auto& [value, colour] : colours)
+        EXPECT_EQ(RoleColor::GetTeamColor(static_cast<COLOR_TYPE>(value)), colour) << value;
+
+    test::TestWorld world;
+    RoleScene scene({9, 7});
+    Role* hero = RoleFactory::Instance().CreateRole(R::Bomber_Throw1, "hero", {1, 1}, TEAM::TEAM1, false);
+    Role* other = RoleFactory::Instance().CreateRole(R::Bomber_Throw1, "other", {3, 1}, TEAM::TEAM2, false);
+    Role* balloon = scene.Make(R::Balloon, {5, 1}, "balloon");
+    ASSERT_TRUE(hero && other && balloon);
+    ASSERT_TRUE(RoleColor::SetTeamColor(hero->gameObject(), COLOR_TYPE::COLOR_3));
+    auto* helmet = hero->gameObject().GetComponentInChildren<MeshRenderer>();
+    EXPECT_EQ(helmet->drawMaterial()->GetColor(AppConst::MAT_COLOR_PROP_NAME), AppConst::COLOR_3);
+    // Its own copy: the other player of the same kind keeps the family colour.
+    auto* otherHelmet = other->gameObject().GetComponentInChildren<MeshRenderer>();
+    EXPECT_NE(otherHelmet->drawMaterial()->GetColor(AppConst::MAT_COLOR_PROP_NAME), AppConst::COLOR_3);
+    EXPECT_FALSE(RoleColor::SetTeamColor(balloon->gameObject(), COLOR_TYPE::COLOR_3)) << "creatures have no team part";
+}
+
+TEST(RoleIcons, EveryKindAndItemHasADrawnIconNamedAfterIt) {
+    test::TestWorld world;
+    RoleSprite& sprites = RoleSprite::Instance();
+    EXPECT_EQ(sprites.GetRoleSprite(R::NONE), nullptr);
+    EXPECT_EQ(sprites.GetRoleSprite(R::Editor_Role), nullptr);
+    EXPECT_EQ(sprites.GetMapItemSprite(MAP_ITEM::END), nullptr);
+    std::vector<std::shared_ptr<const Sprite>> icons;
+    for (ROLE_TYPE t : EnumValues<ROLE_TYPE>())
+        if (t != R::NONE && t != R::Editor_Role) icons.push_back(sprites.GetRoleSprite(t));
+    for (MAP_ITEM m : EnumValues<MAP_ITEM>())
+        if (m != MAP_ITEM::END) icons.push_back(sprites.GetMapItemSprite(m));
+    // One each, and nothing else in the atlas.
+    ASSERT_EQ(icons.size(), EnumCount<ROLE_TYPE>() - 2 + EnumCount<MAP_ITEM>() - 1);
+    EXPECT_EQ(SpriteAtlas::Load("Textures/RoleIconAtlas")->spriteCount(), icons.size());
+    for (const auto& icon : icons) {
+        ASSERT_TRUE(icon);
+        SCOPED_TRACE(icon->name());
+        const Texture& t = *icon->texture();
+        const Rect& uv = icon->uvRect();
+        // At least a fifth of its square is drawn.
+        int drawn = 0, area = 0;
+        for (int y = static_cast<int>(uv.y * t.height()); y < static_cast<int>((uv.y + uv.height) * t.height()); ++y)
+            for (int x = static_cast<int>(uv.x * t.width()); x < static_cast<int>((uv.x + uv.width) * t.width());
+                 ++x, ++area)
+                drawn += t.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4 + 3] > 128;
+        EXPECT_GT(area, 0);
+        EXPECT_GT(drawn * 5, area);
+    }
+    EXPECT_EQ(sprites.GetRoleSprite(R::Bomber_Sly)->name(), "Bomber_Sly");
+    EXPECT_EQ(sprites.GetMapItemSprite(MAP_ITEM::ITEM_SHOE)->name(), "ITEM_SHOE");
+}
+
+TEST(RoleIcons, AnAtlasThatIsMissingOrBrokenGivesNoIcons) {
+    test::TempDir assets;
+    std::filesystem::create_directories(assets.path() + "/Textures");
+    std::filesystem::copy_file(std::string(BLASTGRID_DEFAULT_ASSETS) + "/Textures/RoleIconAtlas.png",
+                               assets.path() + "/Textures/RoleIconAtlas.png");
+    test::TestWorld world(assets.path());
+    LogCapture log;
+    RoleSprite& sprites = RoleSprite::Instance();
+    EXPECT_EQ(sprites.GetRoleSprite(R::Balloon), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "no sprite table"));
+
+    std::ofstream(assets.path() + "/Textures/RoleIconAtlas.json") << R"({"sprites": {"Balloon": [600, 0, 64, 64]}})";
+    sprites.Init();
+    EXPECT_EQ(sprites.GetRoleSprite(R::Balloon), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "lies outside its picture"));
+}
+
+}  // namespace
+}  // namespace bg
