@@ -39,14 +39,14 @@ ROLE_TYPE = {
 }
 
 # Bomber families: body, helmet (the part that takes a player's team colour) and the glow of the
-# maker that makes them. The icon tool draws with the same colours.
+# maker that makes them, for the families that have one. The icon tool draws with the same colours.
 FAMILIES = {
     "Normal": {"body": "#F2F5FA", "helmet": "#3B82F6", "glow": "#7CC4FF"},
     "Explode": {"body": "#E5484D", "helmet": "#9F1D22", "glow": "#FF6B5E"},
     "Target": {"body": "#3FB950", "helmet": "#1E7A35", "glow": "#7CFF8E"},
     "Throw1": {"body": "#8B5CF6", "helmet": "#5530C2", "glow": "#C4A5FF"},
     "Throw3": {"body": "#14B8A6", "helmet": "#0B7A6E", "glow": "#6FF5E4"},
-    "Sly": {"body": "#3A3F47", "helmet": "#1F2227", "glow": "#9AA3B5"},
+    "Sly": {"body": "#3A3F47", "helmet": "#1F2227"},
     "Sudden": {"body": "#FACC15", "helmet": "#C99A06", "glow": "#FFF06B"},
 }
 
@@ -97,7 +97,8 @@ for _family, _c in FAMILIES.items():
     MATERIALS[f"Role/{_family}Body"] = material(_c["body"])
     # White, with the family colour in "_To": a team colour written there replaces it.
     MATERIALS[f"Role/{_family}Helmet"] = material("#FFFFFF", colors={"_To": _c["helmet"]})
-    MATERIALS[f"Role/{_family}Portal"] = material(_c["glow"], shader="Unlit", emission=0.25)
+    if "glow" in _c:
+        MATERIALS[f"Role/{_family}Portal"] = material(_c["glow"], shader="Unlit", emission=0.25)
 
 
 def node(name, children=(), position=None, scale=None, components=None, rotation=None):

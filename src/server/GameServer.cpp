@@ -22,7 +22,9 @@
 namespace bg {
 namespace {
 
-NetServer& Server() { return NetworkMgr::Instance().server(); }
+NetServer& Server() {
+    return NetworkMgr::Instance().server();
+}
 
 int32_t ValueOr0(const tsl::ordered_map<std::string, int32_t>& dict, const std::string& key) {
     auto it = dict.find(key);
@@ -37,6 +39,11 @@ void GameServer::OnStartServer() {
     m_dictPlayerWaitReborn.clear();
     m_dictServerRole.clear();
     m_dictDeadPlayer.clear();
+    NetworkFunc::SetPlayerConnectionLookup([](const std::string& guidPlayer) -> std::optional<int> {
+        SPlayerInfo player;
+        if (!SPlayerInfoMgr::Instance().GetPlayerInfo(guidPlayer, player)) return std::nullopt;
+        return player.connectionId;
+    });
     ServerMessage::Instance().RegisterHandlers();
 }
 
@@ -63,17 +70,20 @@ void GameServer::GenerateServerRole() {
         if (!sRole) continue;
         auto kept = m_roleItemLastGame.find(role->guid());
         if (kept != m_roleItemLastGame.end())
-            for (MAP_ITEM item : kept->second) sRole->AddItem(item);
+            for (MAP_ITEM item : kept->second)
+                sRole->AddItem(item);
         m_dictServerRole[role->guid()] = std::move(sRole);
     }
     m_roleItemLastGame.clear();
 }
 
 void GameServer::GenerateServerRole(const std::string& guidRole, const std::vector<MAP_ITEM>* items) {
-    std::unique_ptr<SRole> sRole = ServerRoleFactory::Create(RoleMgr::Instance().GetRole(guidRole), curtMapData.get());
+    std::unique_ptr<SRole> sRole =
+        ServerRoleFactory::Create(RoleMgr::Instance().GetRole(guidRole), curtMapData.get());
     if (!sRole) return;
     if (items)
-        for (MAP_ITEM item : *items) sRole->AddItem(item);
+        for (MAP_ITEM item : *items)
+            sRole->AddItem(item);
     m_dictServerRole[guidRole] = std::move(sRole);
 }
 
@@ -213,7 +223,8 @@ void GameServer::GainRewardItem(const MsgGainRewardItem* msg) {
         Server().SendToAll(MsgDefine::UpdateLeftTime, time);
         return;
     }
-    for (MAP_ITEM item : msg->items) role->AddItem(item);
+    for (MAP_ITEM item : msg->items)
+        role->AddItem(item);
     Server().SendToAll(MsgDefine::GainRewardItem, *msg);
 }
 
@@ -237,7 +248,8 @@ void GameServer::ProcessEndlessBorn() {
 
 void GameServer::SavePlayerItem() {
     m_roleItemLastGame.clear();
-    for (auto& [guid, role] : m_dictDeadPlayer) m_roleItemLastGame[guid] = role->GetAllItem();
+    for (auto& [guid, role] : m_dictDeadPlayer)
+        m_roleItemLastGame[guid] = role->GetAllItem();
     for (auto& [guid, role] : m_dictServerRole)
         if (role->isPlayer()) m_roleItemLastGame[guid] = role->GetAllItem();
 }

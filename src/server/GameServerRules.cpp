@@ -30,9 +30,15 @@ void SendLife(const std::string& guid, int32_t nLife) {
 
 }  // namespace
 
-int32_t GameServer::GetLife(const std::string& guidRole) const { return ValueOr0(m_dictLife, guidRole); }
-int32_t GameServer::GetScore(const std::string& guidRole) const { return ValueOr0(m_dictScore, guidRole); }
-int32_t GameServer::GetKill(const std::string& guidRole) const { return ValueOr0(m_dictKill, guidRole); }
+int32_t GameServer::GetLife(const std::string& guidRole) const {
+    return ValueOr0(m_dictLife, guidRole);
+}
+int32_t GameServer::GetScore(const std::string& guidRole) const {
+    return ValueOr0(m_dictScore, guidRole);
+}
+int32_t GameServer::GetKill(const std::string& guidRole) const {
+    return ValueOr0(m_dictKill, guidRole);
+}
 
 void GameServer::ResetPlayerInfo() {
     m_dictLife.clear();
@@ -47,7 +53,8 @@ void GameServer::ResetPlayerInfo() {
 }
 
 void GameServer::BroadcastLife() {
-    for (const auto& [guid, nLife] : m_dictLife) SendLife(guid, nLife);
+    for (const auto& [guid, nLife] : m_dictLife)
+        SendLife(guid, nLife);
 }
 
 void GameServer::PrepareRebornPlayer(const SRole& role) {
@@ -76,19 +83,22 @@ void GameServer::ProcessKillEnemyScore(const SRole& role) {
 int32_t GameServer::GetTeamCanDieRoleLife(TEAM team) const {
     if (team == TEAM::NEUTRAL) return RoleMgr::Instance().GetTeamCanDieRoleCount(TEAM::NEUTRAL);
     int32_t lives = 0;
-    for (const std::string& guid : TeamPlayers(team)) lives += ValueOr0(m_dictLife, guid);
+    for (const std::string& guid : TeamPlayers(team))
+        lives += ValueOr0(m_dictLife, guid);
     return lives;
 }
 
 int32_t GameServer::GetTeamScore(TEAM team) const {
     int32_t score = 0;
-    for (const std::string& guid : TeamPlayers(team)) score += ValueOr0(m_dictScore, guid);
+    for (const std::string& guid : TeamPlayers(team))
+        score += ValueOr0(m_dictScore, guid);
     return score;
 }
 
 std::vector<std::string> GameServer::TeamPlayers(TEAM team) const {
     std::vector<std::string> guids;
-    for (const STeamInfo& info : SPlayerInfoMgr::Instance().GetTeamPlayerInfoList(team)) guids.push_back(info.guid);
+    for (const STeamInfo& info : SPlayerInfoMgr::Instance().GetTeamPlayerInfoList(team))
+        guids.push_back(info.guid);
     return guids;
 }
 
@@ -105,9 +115,15 @@ bool GameServer::FuncSortTeamByRoleCountAndScore(TEAM a, TEAM b) const {
 
 void GameServer::ProcessGameOver() {
     switch (GlobalData::gameMode) {
-        case GAME_MODE::STAGE: ProcessStageOver(); break;
-        case GAME_MODE::ENDLESS: ProcessEndlessOver(); break;
-        case GAME_MODE::VERSUS: ProcessVersusOver(); break;
+        case GAME_MODE::STAGE:
+            ProcessStageOver();
+            break;
+        case GAME_MODE::ENDLESS:
+            ProcessEndlessOver();
+            break;
+        case GAME_MODE::VERSUS:
+            ProcessVersusOver();
+            break;
     }
 }
 
@@ -169,7 +185,8 @@ MsgGameOver GameServer::BuildGameOver(OVER_TYPE overType, const std::vector<std:
 
 void GameServer::SendGameOverToAll(OVER_TYPE overType) {
     std::vector<std::string> guids;
-    for (const SPlayerInfo& player : SPlayerInfoMgr::Instance().AllPlayerInfo()) guids.push_back(player.guidPlayer);
+    for (const SPlayerInfo& player : SPlayerInfoMgr::Instance().AllPlayerInfo())
+        guids.push_back(player.guidPlayer);
     NetworkMgr::Instance().server().SendToAll(MsgDefine::GameOver, BuildGameOver(overType, guids));
 }
 
@@ -177,7 +194,8 @@ void GameServer::SendGameOverToTeam(TEAM team, OVER_TYPE overType) {
     const std::vector<std::string> guids = TeamPlayers(team);
     if (guids.empty()) return;
     const MsgGameOver msg = BuildGameOver(overType, guids);
-    for (const std::string& guid : guids) NetworkFunc::SendMsgToPlayer(guid, MsgDefine::GameOver, msg);
+    for (const std::string& guid : guids)
+        NetworkFunc::SendMsgToPlayer(guid, MsgDefine::GameOver, msg);
 }
 
 }  // namespace bg

@@ -19,23 +19,41 @@ namespace {
 
 DIR DirOf(float data) {
     const int value = std::isfinite(data) ? static_cast<int>(data) : 0;
-    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT) ? static_cast<DIR>(value)
-                                                                                    : DIR::NONE;
+    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT)
+               ? static_cast<DIR>(value)
+               : DIR::NONE;
 }
 
 // What the random maker may bring, each as likely as the others.
 constexpr std::array kRandomEnemies{
-    ROLE_TYPE::Balloon,        ROLE_TYPE::Tiger,          ROLE_TYPE::Leopard,
-    ROLE_TYPE::Ghost,          ROLE_TYPE::Coin,           ROLE_TYPE::Bomber_Normal,
-    ROLE_TYPE::Bomber_Explode, ROLE_TYPE::Bomber_Target,  ROLE_TYPE::Bomber_Throw1,
-    ROLE_TYPE::Bomber_Throw3,  ROLE_TYPE::Bomber_Sudden,  ROLE_TYPE::Bomber_Normal2,
-    ROLE_TYPE::Bomber_Explode2, ROLE_TYPE::Bomber_Target5, ROLE_TYPE::Bomber_Throw1X,
-    ROLE_TYPE::Bomber_Throw3X, ROLE_TYPE::Bomber_Sly,     ROLE_TYPE::Invisible_Balloon,
-    ROLE_TYPE::Invisible_Tiger, ROLE_TYPE::Invisible_Leopard, ROLE_TYPE::Invisible_BomberNormal,
-    ROLE_TYPE::Invisible_BomberTarget, ROLE_TYPE::Invisible_BomberThrow1,
+    ROLE_TYPE::Balloon,
+    ROLE_TYPE::Tiger,
+    ROLE_TYPE::Leopard,
+    ROLE_TYPE::Ghost,
+    ROLE_TYPE::Coin,
+    ROLE_TYPE::Bomber_Normal,
+    ROLE_TYPE::Bomber_Explode,
+    ROLE_TYPE::Bomber_Target,
+    ROLE_TYPE::Bomber_Throw1,
+    ROLE_TYPE::Bomber_Throw3,
+    ROLE_TYPE::Bomber_Sudden,
+    ROLE_TYPE::Bomber_Normal2,
+    ROLE_TYPE::Bomber_Explode2,
+    ROLE_TYPE::Bomber_Target5,
+    ROLE_TYPE::Bomber_Throw1X,
+    ROLE_TYPE::Bomber_Throw3X,
+    ROLE_TYPE::Bomber_Sly,
+    ROLE_TYPE::Invisible_Balloon,
+    ROLE_TYPE::Invisible_Tiger,
+    ROLE_TYPE::Invisible_Leopard,
+    ROLE_TYPE::Invisible_BomberNormal,
+    ROLE_TYPE::Invisible_BomberTarget,
+    ROLE_TYPE::Invisible_BomberThrow1,
 };
 
-bool PercentHits(int32_t percent) { return percent >= 100 || (percent > 0 && percent >= Random::Int(1, 100)); }
+bool PercentHits(int32_t percent) {
+    return percent >= 100 || (percent > 0 && percent >= Random::Int(1, 100));
+}
 
 }  // namespace
 
@@ -98,12 +116,24 @@ void SEnemyMaker::AnnounceEnemy(ROLE_TYPE enemyType, const Vector2& posGrid) {
 void SMakerBomber::SetTarget(Role* role) {
     SEnemyMaker::SetTarget(role);
     switch (m_roleType) {
-        case ROLE_TYPE::Maker_BomberExplode: m_enemyType = ROLE_TYPE::Bomber_Explode; break;
-        case ROLE_TYPE::Maker_BomberTarget: m_enemyType = ROLE_TYPE::Bomber_Target; break;
-        case ROLE_TYPE::Maker_BomberThrow1: m_enemyType = ROLE_TYPE::Bomber_Throw1; break;
-        case ROLE_TYPE::Maker_BomberThrow3: m_enemyType = ROLE_TYPE::Bomber_Throw3; break;
-        case ROLE_TYPE::Maker_BomberSudden: m_enemyType = ROLE_TYPE::Bomber_Sudden; break;
-        default: m_enemyType = ROLE_TYPE::Bomber_Normal; break;
+        case ROLE_TYPE::Maker_BomberExplode:
+            m_enemyType = ROLE_TYPE::Bomber_Explode;
+            break;
+        case ROLE_TYPE::Maker_BomberTarget:
+            m_enemyType = ROLE_TYPE::Bomber_Target;
+            break;
+        case ROLE_TYPE::Maker_BomberThrow1:
+            m_enemyType = ROLE_TYPE::Bomber_Throw1;
+            break;
+        case ROLE_TYPE::Maker_BomberThrow3:
+            m_enemyType = ROLE_TYPE::Bomber_Throw3;
+            break;
+        case ROLE_TYPE::Maker_BomberSudden:
+            m_enemyType = ROLE_TYPE::Bomber_Sudden;
+            break;
+        default:
+            m_enemyType = ROLE_TYPE::Bomber_Normal;
+            break;
     }
 }
 
@@ -120,8 +150,8 @@ void SRandomMaker::Process() {
     if (PercentHits(m_nProbabilityItem)) {
         MsgMapItemInfo item;
         item.posGrid = *cell;
-        item.itemType = static_cast<MAP_ITEM>(Random::Int(static_cast<int>(MAP_ITEM::ITEM_BOMB),
-                                                          static_cast<int>(MAP_ITEM::ITEM_ADD_TIME)));
+        item.itemType = static_cast<MAP_ITEM>(
+            Random::Int(static_cast<int>(MAP_ITEM::ITEM_BOMB), static_cast<int>(MAP_ITEM::ITEM_ADD_TIME)));
         NetworkMgr::Instance().server().SendToAll(MsgDefine::CreateItem, item);
         return;
     }

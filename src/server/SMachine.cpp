@@ -16,8 +16,9 @@ namespace {
 // Role data carries directions as numbers; anything else than a main direction faces nowhere.
 DIR DirOf(float data) {
     const int value = std::isfinite(data) ? static_cast<int>(data) : 0;
-    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT) ? static_cast<DIR>(value)
-                                                                                    : DIR::NONE;
+    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT)
+               ? static_cast<DIR>(value)
+               : DIR::NONE;
 }
 
 int WholeOf(float data) {
@@ -99,7 +100,8 @@ void SMachineExtendFire::InitAttribute(const RoleData* roleData) {
 
 DIR SMachineExtendFire::OutgoingDir(DIR dirFire) const {
     Role* role = m_clientRole.get();
-    if (dirFire == DIR::NONE || !role || Direction::IsVerticalDirection(dirFire, role->dir4())) return DIR::NONE;
+    if (dirFire == DIR::NONE || !role || Direction::IsVerticalDirection(dirFire, role->dir4()))
+        return DIR::NONE;
     return dirFire;
 }
 

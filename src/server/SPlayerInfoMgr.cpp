@@ -24,7 +24,9 @@ void SPlayerInfoMgr::DelPlayerInfo(const SPlayerInfo& info) {
     m_dictTeamInfo.erase(info.guidPlayer);
 }
 
-void SPlayerInfoMgr::UpdateTeamInfo(const STeamInfo& info) { m_dictTeamInfo[info.guid] = info; }
+void SPlayerInfoMgr::UpdateTeamInfo(const STeamInfo& info) {
+    m_dictTeamInfo[info.guid] = info;
+}
 
 bool SPlayerInfoMgr::GetPlayerInfo(const std::string& guid, SPlayerInfo& info) const {
     auto it = m_dictGuidPlayerInfo.find(guid);
@@ -49,7 +51,8 @@ bool SPlayerInfoMgr::GetTeamInfo(const std::string& guid, STeamInfo& info) const
 
 std::vector<SPlayerInfo> SPlayerInfoMgr::AllPlayerInfo() const {
     std::vector<SPlayerInfo> list;
-    for (const auto& [guid, info] : m_dictGuidPlayerInfo) list.push_back(info);
+    for (const auto& [guid, info] : m_dictGuidPlayerInfo)
+        list.push_back(info);
     return list;
 }
 

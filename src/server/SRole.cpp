@@ -125,7 +125,9 @@ void SBalloon::ProcessAttack() {
         AttackMgr::UpdateBalloonPos(m_guid, role->transform().position(), role->team());
 }
 
-bool SBalloonPlayer::IsAttacked() { return IsInvincibleOver() && IsHitByFireAsPlayer(); }
+bool SBalloonPlayer::IsAttacked() {
+    return IsInvincibleOver() && IsHitByFireAsPlayer();
+}
 
 void SBomb::InitAttribute(const RoleData* roleData) {
     if (roleData) m_countDownTime = roleData->data2;

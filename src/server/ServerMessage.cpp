@@ -1,19 +1,192 @@
 #include "server/ServerMessage.h"
 
+#include <algorithm>
+
+#include "core/DelayInvoke.h"
+#include "engine/Log.h"
+#include "map/MapDataMgr.h"
 #include "net/MsgDefine.h"
 #include "net/NetworkMgr.h"
+#include "server/GameServer.h"
+#include "server/SPlayerInfoMgr.h"
+#include "server/ServerGameMessage.h"
+#include "server/TeamInfoUtility.h"
+#include "world/GlobalData.h"
 
 namespace bg {
+namespace {
+
+NetServer& Server() {
+    return NetworkMgr::Instance().server();
+}
+
+void OnDisconnected(NetMessage& netMsg) {
+    Log::Info("ServerMessage.OnDisconnected");
+    SPlayerInfo player;
+    if (!SPlayerInfoMgr::Instance().GetPlayerInfo(netMsg.connectionId, player) || player.guidPlayer.empty())
+        return;
+    SPlayerInfoMgr::Instance().DelPlayerInfo(player);
+    MsgRoleGuid msg;
+    msg.guid = player.guidPlayer;
+    Server().SendToAll(MsgDefine::PlayerLeave, msg);
+}
+
+void OnPlayerInfo(NetMessage& netMsg) {
+    Log::Info("ServerMessage.OnPlayerInfo");
+    const auto msg = netMsg.ReadMessage<MsgPlayerInfo>();
+    SPlayerInfoMgr& players = SPlayerInfoMgr::Instance();
+    if (players.hostPlayerId.empty()) players.hostPlayerId = msg.guid;
+    for (const SPlayerInfo& earlier : players.AllPlayerInfo()) {
+        MsgPlayerInfo enter;
+        enter.guid = earlier.guidPlayer;
+        enter.userName = earlier.userName;
+        Server().SendToClient(netMsg.connectionId, MsgDefine::PlayerEnter, enter);
+        STeamInfo team;
+        if (players.GetTeamInfo(earlier.guidPlayer, team))
+            Server().SendToClient(netMsg.connectionId, MsgDefine::UpdateTeamInfo,
+                                  TeamInfoUtility::ToMsg(team));
+    }
+    players.AddPlayerInfo({msg.guid, netMsg.connectionId, msg.userName});
+    Server().SendToAll(MsgDefine::PlayerEnter, msg);
+    const STeamInfo assigned = TeamInfoUtility::AssignTeam(msg.guid, players.GetPlayerAmount(),
+                                                           GlobalData::gameMode == GAME_MODE::VERSUS);
+    players.UpdateTeamInfo(assigned);
+    Server().SendToClient(netMsg.connectionId, MsgDefine::UpdateTeamInfo, TeamInfoUtility::ToMsg(assigned));
+}
+
+void OnGameInfo(NetMessage& netMsg) {
+    MsgGameInfo msg;
+    msg.gameMode = GlobalData::gameMode;
+    Server().SendToClient(netMsg.connectionId, MsgDefine::GameInfo, msg);
+}
+
+void OnUpdateTeamInfo(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgTeamInfo>();
+    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "UpdateTeamInfo")) return;
+    SPlayerInfoMgr::Instance().UpdateTeamInfo(TeamInfoUtility::FromMsg(msg));
+    Server().SendToAll(MsgDefine::UpdateTeamInfo, msg);
+}
+
+void OnSelectRole(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgChangeRole>();
+    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "SelectRole")) return;
+    MsgRoleGuid del;
+    del.guid = msg.guidRole;
+    Server().SendToAll(MsgDefine::DeleteRole, del);
+    GameServer::Instance()->OnSelectRole(msg.guidRole, msg.roleType);
+}
+
+void SendMapExtraInfo(const MapData& map) {
+    MsgMapExtraInfo extra;
+    extra.mapTime = static_cast<float>(map.playTime);
+    Server().SendToAll(MsgDefine::MapExtraInfo, extra);
+}
+
+void SendCustomMap(const MapData& map) {
+    MsgCustomMapSize size;
+    size.size = map.mapSize;
+    size.groundType = map.groundType;
+    Server().SendToAll(MsgDefine::CustomMapSize, size);
+    for (const auto* dict : {&map.dictHideItem, &map.dictBlock}) {
+        for (const auto& [cell, item] : *dict) {
+            MsgCustomMapItem msg;
+            msg.posGrid = cell;
+            msg.itemType = item;
+            Server().SendToAll(MsgDefine::CustomMapItem, msg);
+        }
+    }
+}
+
+Vector2 StartCell(const MapData& map, size_t index) {
+    if (map.listPosPlayer.empty()) return {0, 0};
+    return map.listPosPlayer[std::min(index, map.listPosPlayer.size() - 1)];
+}
+
+void SendPlayers(const MapData& map) {
+    size_t index = 0;
+    for (const SPlayerInfo& player : SPlayerInfoMgr::Instance().AllPlayerInfo()) {
+        MsgCreatePlayer msg;
+        msg.guid = player.guidPlayer;
+        msg.posGrid = StartCell(map, index++);
+        STeamInfo team;
+        msg.roleType = SPlayerInfoMgr::Instance().GetTeamInfo(player.guidPlayer, team) ? team.roleType
+                                                                                       : ROLE_TYPE::Balloon;
+        if (const auto* items = GameServer::Instance()->GetRoleItemLastGame(player.guidPlayer))
+            msg.items = *items;
+        Server().SendToAll(MsgDefine::CreatePlayer, msg);
+    }
+}
+
+void LoadGame(const MsgStartGame& msg) {
+    std::shared_ptr<MapData> map = msg.bStageMap ? MapDataMgr::Instance().GetStageMapData(msg.nStage)
+                                                 : MapDataMgr::Instance().LoadMapData(msg.customMap, false);
+    if (!map) return;
+    GameServer::curtMapData = map;
+    SendMapExtraInfo(*map);
+    if (msg.bStageMap)
+        Server().SendToAll(MsgDefine::LoadStageMap, msg);
+    else
+        SendCustomMap(*map);
+    SendPlayers(*map);
+    for (const auto& [guid, roleData] : map->dictRole)
+        ServerMessage::CreateEnemy(roleData);
+}
+
+void StartGame(int32_t hostConnection) {
+    Server().SendToAll(MsgDefine::StartGame, MsgNone{});
+    Server().SendToClient(hostConnection, MsgDefine::StartRoleBehaviour, MsgNone{});
+    // By the next frame the host's own client has made the roles announced while loading.
+    DelayInvoke::Instance()->InvokeNextFrame([] {
+        if (GameServer::HasInstance()) GameServer::Instance()->GenerateServerRole();
+    });
+    GameServer::Instance()->StartGame();
+}
+
+template <void (*Step)(NetMessage&)>
+void FromHostPlayer(NetMessage& netMsg) {
+    if (SPlayerInfoMgr::Instance().IsHostConnection(netMsg.connectionId)) Step(netMsg);
+}
+
+void OnLoadGame(NetMessage& netMsg) {
+    LoadGame(netMsg.ReadMessage<MsgStartGame>());
+}
+void OnStartGame(NetMessage& netMsg) {
+    StartGame(netMsg.connectionId);
+}
+void OnStartGameAtOnce(NetMessage& netMsg) {
+    LoadGame(netMsg.ReadMessage<MsgStartGame>());
+    StartGame(netMsg.connectionId);
+}
+
+}  // namespace
 
 ServerMessage& ServerMessage::Instance() {
     static ServerMessage instance;
     return instance;
 }
 
-void ServerMessage::RegisterHandlers() {}
+void ServerMessage::RegisterHandlers() {
+    NetServer& server = Server();
+    server.RegisterHandler(TransportMsg::Connect, [](NetMessage&) {});
+    server.RegisterHandler(TransportMsg::Disconnect, OnDisconnected);
+    server.RegisterHandler(TransportMsg::Error, [](NetMessage&) { Log::Info("ServerMessage.OnError"); });
+    server.RegisterHandler(TransportMsg::AddPlayer,
+                           [](NetMessage&) { Log::Info("ServerMessage.OnAddPlayer"); });
+    server.RegisterHandler(MsgDefine::PlayerInfo, OnPlayerInfo);
+    server.RegisterHandler(MsgDefine::StartGameAtOnce, FromHostPlayer<OnStartGameAtOnce>);
+    server.RegisterHandler(MsgDefine::UpdateTeamInfo, OnUpdateTeamInfo);
+    server.RegisterHandler(MsgDefine::GameInfo, OnGameInfo);
+    server.RegisterHandler(MsgDefine::LoadGame, FromHostPlayer<OnLoadGame>);
+    server.RegisterHandler(MsgDefine::StartGame, FromHostPlayer<OnStartGame>);
+    server.RegisterHandler(MsgDefine::SelectRole, OnSelectRole);
+    server.RegisterHandler(MsgDefine::CtrlDialog, [](NetMessage& netMsg) {
+        Server().SendToAll(MsgDefine::CtrlDialog, netMsg.ReadMessage<MsgCtrlDialog>());
+    });
+    ServerGameMessage::Instance().RegisterHandlers();
+}
 
 void ServerMessage::CreateEnemy(const RoleData& roleData) {
-    NetServer& server = NetworkMgr::Instance().server();
+    NetServer& server = Server();
     MsgCreateEnemy create;
     create.guid = roleData.guidRole;
     create.roleType = roleData.roleType;

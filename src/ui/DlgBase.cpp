@@ -13,7 +13,8 @@ bool DlgBase::IsPointerOverDlg(Vector2 screenPos) {
     return root.childCount() > 0 && IsPointerOverUINode(root.GetChild(0), screenPos, true, true);
 }
 
-bool DlgBase::IsPointerOverUINode(Transform* uiNode, Vector2 screenPos, bool bCheckGraphic, bool bCheckRaycast) {
+bool DlgBase::IsPointerOverUINode(Transform* uiNode, Vector2 screenPos, bool bCheckGraphic,
+                                  bool bCheckRaycast) {
     if (!uiNode) return false;
     SceneObject& go = uiNode->gameObject();
     const RectTransform* rect = go.GetComponent<RectTransform>();
@@ -66,6 +67,7 @@ std::vector<DialogClass>& DialogCatalog::Entries() {
     return entries;
 }
 
-BG_REGISTER_ABSTRACT_COMPONENT(DlgBase, Component, BG_FIELD(m_ignoreCloseAll), BG_FIELD(m_isSetTopWhenClicked))
+BG_REGISTER_ABSTRACT_COMPONENT(DlgBase, Component, BG_FIELD(m_ignoreCloseAll),
+                               BG_FIELD(m_isSetTopWhenClicked))
 
 }  // namespace bg

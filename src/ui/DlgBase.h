@@ -57,7 +57,8 @@ public:
     void CloseDialog();
     // Raises the dialog when the focused object changed to one inside it.
     void CheckSetTop();
-    static bool IsPointerOverUINode(Transform* uiNode, Vector2 screenPos, bool bCheckGraphic, bool bCheckRaycast);
+    static bool IsPointerOverUINode(Transform* uiNode, Vector2 screenPos, bool bCheckGraphic,
+                                    bool bCheckRaycast);
 
     const std::string& idDialog() const { return m_idDialog; }
     void setIdDialog(std::string id) { m_idDialog = std::move(id); }
@@ -108,8 +109,8 @@ private:
 }  // namespace bg
 
 // Registers a dialog class as a component (with its template fields) and in the catalogue.
-#define BG_REGISTER_DIALOG(Type, Base, ...)       \
-    BG_REGISTER_COMPONENT(Type, Base, __VA_ARGS__) \
-    namespace {                                    \
+#define BG_REGISTER_DIALOG(Type, Base, ...)                                         \
+    BG_REGISTER_COMPONENT(Type, Base, __VA_ARGS__)                                  \
+    namespace {                                                                     \
     [[maybe_unused]] const bool s_dialog_##Type = ::bg::DialogCatalog::Add<Type>(); \
     }

@@ -6,12 +6,13 @@
 namespace bg {
 
 void DlgDebugInfo::Awake() {
-    if (Button* clear = m_btnClearAll.get()) clear->onClick += Delegate<void()>(this, &DlgDebugInfo::OnBnClearAll);
+    if (Button* clear = m_btnClearAll.get())
+        clear->onClick += Delegate<void()>(this, &DlgDebugInfo::OnBnClearAll);
 }
 
 void DlgDebugInfo::OnEnable() {
-    m_subscription = Log::Subscribe(
-        [this](LogType type, const std::string& message, const std::string& stack) { OnLog(type, message, stack); });
+    m_subscription = Log::Subscribe([this](LogType type, const std::string& message,
+                                           const std::string& stack) { OnLog(type, message, stack); });
 }
 
 void DlgDebugInfo::OnDisable() {

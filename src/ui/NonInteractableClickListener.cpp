@@ -26,7 +26,8 @@ void NonInteractableClickListener::Track(int pointer, Vector2 at, bool pressed, 
 }
 
 void NonInteractableClickListener::Update() {
-    Track(Input::kMouseFingerId, Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+    Track(Input::kMouseFingerId, Input::mousePosition(), Input::GetMouseButtonDown(0),
+          Input::GetMouseButtonUp(0));
     for (const Touch& t : Input::touches()) {
         if (t.fingerId == Input::kMouseFingerId) continue;
         Track(t.fingerId, t.position, t.phase == TouchPhase::Began,

@@ -35,14 +35,16 @@ void UIFunc::SetPivot(RectTransform* rect, Vector2 pivot) {
 void UIFunc::SetRectLayoutPos(RectTransform* rect, Vector2 customPivot, Vector2 anchoredPos) {
     if (!rect) return;
     const Vector3 s = rect->transform().localScale();
-    const Vector2 offset = Vector2::Scale(Vector2::Scale(customPivot - rect->pivot(), rect->size()), {s.x, s.y});
+    const Vector2 offset =
+        Vector2::Scale(Vector2::Scale(customPivot - rect->pivot(), rect->size()), {s.x, s.y});
     rect->setAnchoredPosition(anchoredPos - offset);
 }
 
 Vector2 UIFunc::GetRectLayoutPos(RectTransform* rect, Vector2 customPivot) {
     if (!rect) return Vector2::zero;
     const Vector3 s = rect->transform().localScale();
-    const Vector2 offset = Vector2::Scale(Vector2::Scale(customPivot - rect->pivot(), rect->size()), {s.x, s.y});
+    const Vector2 offset =
+        Vector2::Scale(Vector2::Scale(customPivot - rect->pivot(), rect->size()), {s.x, s.y});
     return rect->anchoredPosition() + offset;
 }
 
@@ -118,8 +120,8 @@ void UIFunc::ZoomOut(RectTransform* rect, float duration, std::function<void()> 
     });
 }
 
-void UIFunc::ZoomOut2Normal(RectTransform* rect, float startScale, float duration, std::function<void()> onFinish,
-                            Ease ease) {
+void UIFunc::ZoomOut2Normal(RectTransform* rect, float startScale, float duration,
+                            std::function<void()> onFinish, Ease ease) {
     WithRect(rect, onFinish, [&](RectTransform& r) {
         r.gameObject().SetActive(true);
         const Vector2 oldPivot = r.pivot();
@@ -134,8 +136,8 @@ void UIFunc::ZoomOut2Normal(RectTransform* rect, float startScale, float duratio
     });
 }
 
-bool UIFunc::FlyIn(RectTransform* rect, DIRECTION direction, float flyTime, Ease ease, std::function<void()> onFinish,
-                   std::function<void()> onUpdate) {
+bool UIFunc::FlyIn(RectTransform* rect, DIRECTION direction, float flyTime, Ease ease,
+                   std::function<void()> onFinish, std::function<void()> onUpdate) {
     const Vector2 target = rect ? rect->anchoredPosition() : Vector2::zero;
     return FlyIn(rect, target, direction, flyTime, ease, std::move(onFinish), std::move(onUpdate));
 }
@@ -149,7 +151,10 @@ bool UIFunc::FlyIn(RectTransform* rect, Vector2 anchorPos, DIRECTION direction, 
     }
     rect->gameObject().SetActive(true);
     rect->setAnchoredPosition(outside);
-    Tween::AnchorPos(*rect, anchorPos, flyTime).SetEase(ease).OnUpdate(std::move(onUpdate)).OnComplete(std::move(onFinish));
+    Tween::AnchorPos(*rect, anchorPos, flyTime)
+        .SetEase(ease)
+        .OnUpdate(std::move(onUpdate))
+        .OnComplete(std::move(onFinish));
     return true;
 }
 

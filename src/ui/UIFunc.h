@@ -14,10 +14,12 @@ public:
     BG_DEFINE_MEMBER_ENUM(DIRECTION, BG_UIFUNC_DIRECTION)
     friend BG_ENUM_FROM_JSON(DIRECTION)
 
-    // A new pivot without moving the rectangle (at its own scale of one): anchored position +=
-    // (new pivot - old pivot) x size. Reversible at any scale, which the zoom animations rely on.
-    static void SetPivot(RectTransform* rect, Vector2 pivot);
-    static void ChangePivot(RectTransform* rect, Vector2 newPivot) { SetPivot(rect, newPivot); }
+        // A new pivot without moving the rectangle (at its own scale of one): anchored position +=
+        // (new pivot - old pivot) x size. Reversible at any scale, which the zoom animations rely on.
+        static void SetPivot(RectTransform* rect, Vector2 pivot);
+    static void ChangePivot(RectTransform* rect, Vector2 newPivot) {
+        SetPivot(rect, newPivot);
+    }
     // Places the rectangle so that its point at `customPivot` lies at `anchoredPos`; Get is the inverse.
     static void SetRectLayoutPos(RectTransform* rect, Vector2 customPivot, Vector2 anchoredPos);
     static Vector2 GetRectLayoutPos(RectTransform* rect, Vector2 customPivot);

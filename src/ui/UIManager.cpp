@@ -29,18 +29,20 @@ Canvas* UIManager::GetMainCanvas() {
     return m_mainCanvas.get();
 }
 
-DlgBase* UIManager::InstanceDialog(const std::string& className, const std::optional<TemplatePathAttribute>& path,
+DlgBase* UIManager::InstanceDialog(const std::string& className,
+                                   const std::optional<TemplatePathAttribute>& path,
                                    DlgBase* (*addComponent)(SceneObject&)) {
     Canvas* canvas = GetMainCanvas();
     if (!canvas) return nullptr;
     if (!path) {
-        Log::Error("UIManager.InstanceDialog error: the dialog class {0} has no TemplatePathAttribute.", className);
+        Log::Error("UIManager.InstanceDialog error: the dialog class {0} has no TemplatePathAttribute.",
+                   className);
         return nullptr;
     }
     auto tmpl = Resources::LoadTemplate(path->TemplatePath);
     if (!tmpl) {
-        Log::Error("UIManager.InstanceDialog error: loading the template \"{0}\" of {1} failed.", path->TemplatePath,
-                   className);
+        Log::Error("UIManager.InstanceDialog error: loading the template \"{0}\" of {1} failed.",
+                   path->TemplatePath, className);
         return nullptr;
     }
     SceneObject* go = Instantiate(*tmpl, &canvas->transform());
@@ -151,15 +153,15 @@ void UIManager::ShowMultiDialog(const std::string& idDialog, bool bShow) {
 void UIManager::HideAllDialog() {
     if (!GetMainCanvas()) return;
     m_dictHideDlg.clear();
-    for (const auto& [type, ref] : std::vector<std::pair<std::type_index, Ref<DlgBase>>>(m_dictBaseDlg.begin(),
-                                                                                        m_dictBaseDlg.end()))
+    for (const auto& [type, ref] :
+         std::vector<std::pair<std::type_index, Ref<DlgBase>>>(m_dictBaseDlg.begin(), m_dictBaseDlg.end()))
         if (DlgBase* dlg = Live(ref)) dlg->Show(false);
 }
 
 void UIManager::ResumeHideDialog() {
     if (!GetMainCanvas()) return;
-    for (const auto& [type, ref] : std::vector<std::pair<std::type_index, Ref<DlgBase>>>(m_dictBaseDlg.begin(),
-                                                                                        m_dictBaseDlg.end()))
+    for (const auto& [type, ref] :
+         std::vector<std::pair<std::type_index, Ref<DlgBase>>>(m_dictBaseDlg.begin(), m_dictBaseDlg.end()))
         if (DlgBase* dlg = Live(ref)) dlg->Show(true);
 }
 

@@ -20,6 +20,9 @@ private:
     // The component with those field values; a behaviour comes switched off, for the host to
     // switch on.
     void Add(const std::string& typeName, const nlohmann::json& fields, bool enabled);
+    // Logs what it cannot set.
+    void SetField(Component& component, const ComponentType& type, const std::string& name,
+                  const nlohmann::json& value) const;
 
     std::string m_pathFollower;  // "AutoFindPath"
     std::string m_behaviour;     // "ActionBomber", ...

@@ -26,6 +26,10 @@ Color Rainbow(float hue, float alpha) {
 }  // namespace
 
 void RoleAnimation::Awake() {
+    for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+        m_renderers.emplace_back(r);
+        m_baseColors.push_back(r->color());
+    }
     m_animator = gameObject().GetComponentInParent<Animator>();
     m_role = gameObject().GetComponentInParent<Role3D>();
     if (Animator* animator = m_animator.get())
@@ -38,14 +42,9 @@ void RoleAnimation::Start() {
     m_restPosition = t.localPosition();
     m_restScale = t.localScale();
     m_restRotation = t.localRotation();
+    // Roles on different cells move out of step.
     const Vector3 world = t.position();
     m_phase = (world.x + world.z) * 0.7f;
-    for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
-        m_renderers.emplace_back(r);
-        m_baseColors.push_back(r->color());
-    }
-    if (const Animator* animator = m_animator.get(); animator && animator->GetBool("Dead"))
-        OnAnimatorBool("Dead", true);
 }
 
 void RoleAnimation::OnDestroy() {
@@ -68,6 +67,11 @@ void RoleAnimation::OnAnimatorBool(const std::string& name, bool value) {
 
 void RoleAnimation::DeathPose(float t, Vector3& scale, float& alpha) const {
     const float squashEnd = m_deathTime * kSquashShare;
+    if (t >= m_deathTime) {
+        scale = Vector3::zero;
+        alpha = 0;
+        return;
+    }
     if (t < squashEnd) {
         const float s = t / squashEnd;
         scale = Vector3(1 + 0.3f * s, 1 - 0.4f * s, 1 + 0.3f * s);

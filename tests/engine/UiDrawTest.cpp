@@ -85,7 +85,8 @@ TEST_F(UiDrawTest, SiblingOrderIsDrawOrderAndCanvasesStackBySortingOrder) {
     Image* a = AddImage(canvas->transform(), "A", {0, 0}, {100, 100}, Color(0.1f, 0, 0));
     Image* b = AddImage(canvas->transform(), "B", {50, 0}, {100, 100}, Color(0.2f, 0, 0));
     AddImage(a->transform(), "A child", {0, 0}, {10, 10}, Color(0.3f, 0, 0));
-    EXPECT_EQ(Reds(), (std::vector<float>{0.1f, 0.3f, 0.2f})) << "depth-first: a parent, its children, then later siblings";
+    EXPECT_EQ(Reds(), (std::vector<float>{0.1f, 0.3f, 0.2f}))
+        << "depth-first: a parent, its children, then later siblings";
 
     a->transform().SetAsLastSibling();
     EXPECT_EQ(Reds(), (std::vector<float>{0.2f, 0.1f, 0.3f}));
@@ -171,8 +172,10 @@ TEST_F(UiDrawTest, LayoutGroupsPlaceTheirChildren) {
     grid->setSpacing({20, 10});
     std::vector<RectTransform*> cells;
     for (int i = 0; i < 5; ++i)
-        cells.push_back(AddImage(gridBox->transform(), "Cell", {0, 0}, {1, 1}, Color::white)->rectTransform());
-    EXPECT_EQ(grid->ColumnCount(*gridBox->rectTransform()), 3) << "350 holds three cells of 100 with 20 between";
+        cells.push_back(
+            AddImage(gridBox->transform(), "Cell", {0, 0}, {1, 1}, Color::white)->rectTransform());
+    EXPECT_EQ(grid->ColumnCount(*gridBox->rectTransform()), 3)
+        << "350 holds three cells of 100 with 20 between";
     renderer->Render();  // layouts run before drawing
     const Vector2 origin(960 - 175, 540 + 200);
     const struct {

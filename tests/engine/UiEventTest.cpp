@@ -128,7 +128,8 @@ TEST_F(UiEventTest, ReleasingElsewhereOrDraggingIsNoClick) {
 
     probe->seen.clear();
     input.Drag(At(0, 0), At(100, 0));
-    EXPECT_EQ(probe->seen, (std::vector<std::string>{"down", "begin", "drag", "drag", "drag", "drag", "up", "end"}));
+    EXPECT_EQ(probe->seen,
+              (std::vector<std::string>{"down", "begin", "drag", "drag", "drag", "drag", "up", "end"}));
     EXPECT_EQ(probe->lastDrag, At(100, 0));
 
     probe->seen.clear();
@@ -164,13 +165,15 @@ TEST_F(UiEventTest, PressingAControlFocusesItAndPressingElsewhereTakesTheFocus) 
     EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
     b->setInteractable(false);
     input.Click(At(400, 0));
-    EXPECT_EQ(events->currentSelectedGameObject(), nullptr) << "a control that is not interactable takes no focus";
+    EXPECT_EQ(events->currentSelectedGameObject(), nullptr)
+        << "a control that is not interactable takes no focus";
 }
 
 TEST_F(UiEventTest, ControlsTintTheirGraphicByState) {
     int clicks = 0;
     Button* button = AddButton("Button", Vector2(0, 0), clicks);
-    const Color normal(1, 0.5f, 0.1f), hover(1, 0.7f, 0.4f), pressed(0.7f, 0.3f, 0), disabled(0.5f, 0.5f, 0.6f);
+    const Color normal(1, 0.5f, 0.1f), hover(1, 0.7f, 0.4f), pressed(0.7f, 0.3f, 0),
+        disabled(0.5f, 0.5f, 0.6f);
     button->SetColors(normal, hover, pressed, disabled);
     const Graphic* g = button->targetGraphic();
     EXPECT_EQ(g->tint(), normal);

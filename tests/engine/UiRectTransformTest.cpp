@@ -15,8 +15,8 @@ class UiRectTransformTest : public ::testing::Test {
 protected:
     UiRectTransformTest() { Screen::SetSize(1920, 1080); }
 
-    RectTransform* Add(Transform& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchored,
-                       Vector2 sizeDelta) {
+    RectTransform* Add(Transform& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                       Vector2 anchored, Vector2 sizeDelta) {
         auto* rt = SceneObject::Create("Rect", &parent)->AddComponent<RectTransform>();
         rt->setAnchorMin(anchorMin);
         rt->setAnchorMax(anchorMax);
@@ -38,7 +38,7 @@ TEST_F(UiRectTransformTest, TheCanvasFitsTheReferenceAreaOnEveryScreen) {
     } cases[] = {
         {1920, 1080, 1, {1920, 1080}},
         {1280, 720, 2.0f / 3, {1920, 1080}},
-        {2340, 1080, 1, {2340, 1080}},      // a wide phone: more room across
+        {2340, 1080, 1, {2340, 1080}},            // a wide phone: more room across
         {1080, 1920, 0.5625f, {1920, 3413.33f}},  // upright: the width decides
     };
     for (const auto& c : cases) {
@@ -65,7 +65,8 @@ TEST_F(UiRectTransformTest, AnchorsPivotPositionAndSizePlaceTheRectangleOnTheScr
         {"bottom band", {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {0, 150}, {0, 20}, {1920, 170}},
     };
     for (const auto& c : cases) {
-        RectTransform* rt = Add(canvas->transform(), c.anchorMin, c.anchorMax, c.pivot, c.anchored, c.sizeDelta);
+        RectTransform* rt =
+            Add(canvas->transform(), c.anchorMin, c.anchorMax, c.pivot, c.anchored, c.sizeDelta);
         const auto corners = RectTransformUtility::ScreenCorners(*rt);
         EXPECT_EQ(corners[0], c.lowerLeft) << c.what;
         EXPECT_EQ(corners[2], c.upperRight) << c.what;
@@ -77,7 +78,8 @@ TEST_F(UiRectTransformTest, AnchorsPivotPositionAndSizePlaceTheRectangleOnTheScr
 }
 
 TEST_F(UiRectTransformTest, OffsetsMoveTheEdgesAndKeepTheOthers) {
-    RectTransform* parent = Add(canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 600});
+    RectTransform* parent =
+        Add(canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 600});
     RectTransform* rt = Add(parent->transform(), {0, 0}, {1, 1}, {0.25f, 0.75f}, {0, 0}, {0, 0});
     rt->setOffsetMin({20, 30});
     rt->setOffsetMax({-40, -50});
@@ -96,7 +98,8 @@ TEST_F(UiRectTransformTest, OffsetsMoveTheEdgesAndKeepTheOthers) {
 }
 
 TEST_F(UiRectTransformTest, ScreenPointsConvertThroughRotationAndScale) {
-    RectTransform* rt = Add(canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    RectTransform* rt =
+        Add(canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     rt->transform().setLocalEulerAngles({0, 0, 90});
     rt->transform().setLocalScale({2, 2, 1});
     // Turned a quarter and doubled: the rectangle stands 200 wide and 400 tall around the centre.

@@ -19,11 +19,13 @@ TEST(UiText, Utf8DecodesEveryLengthAndReplacesBrokenBytes) {
         std::vector<char32_t> codePoints;
     } cases[] = {
         {"Ab", {U'A', U'b'}},
-        {"\xC3\xA9", {U'\u00E9'}},               // é
-        {"\xE7\x82\xB8", {U'\u70B8'}},           // 炸
-        {"\xF0\x9F\x92\xA3", {U'\U0001F4A3'}},   // four bytes
-        {"\xE7\x82", {U'\uFFFD', U'\uFFFD'}},    // cut short
-        {"\xFF" "a", {U'\uFFFD', U'a'}},
+        {"\xC3\xA9", {U'\u00E9'}},              // é
+        {"\xE7\x82\xB8", {U'\u70B8'}},          // 炸
+        {"\xF0\x9F\x92\xA3", {U'\U0001F4A3'}},  // four bytes
+        {"\xE7\x82", {U'\uFFFD', U'\uFFFD'}},   // cut short
+        {"\xFF"
+         "a",
+         {U'\uFFFD', U'a'}},
     };
     for (const auto& c : cases) {
         std::vector<char32_t> got;
@@ -93,14 +95,16 @@ TEST_F(UiTextTest, AMissingFontIsAnErrorAndTheOtherFontStandsIn) {
     Font::SetFiles({"/nonexistent/DejaVuSans.ttf", Font::Files{}.cjk});
     text->setText("Pause");
     EXPECT_GT(text->preferredWidth(), 0) << "set in Micro Hei instead";
-    EXPECT_TRUE(log.Contains(LogType::Error, "DejaVu Sans does not open from \"/nonexistent/DejaVuSans.ttf\""));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "DejaVu Sans does not open from \"/nonexistent/DejaVuSans.ttf\""));
     EXPECT_EQ(log.Count(LogType::Error), 1u) << "said once";
     text->setText("Pause again");
     EXPECT_GT(text->preferredWidth(), 0);
     EXPECT_EQ(log.Count(LogType::Error), 1u);
 
     Font::SetFiles({"/nonexistent/a.ttf", "/nonexistent/b.ttc"});
-    EXPECT_NEAR(Font::Width("ab", "ab", 20), 2 * 0.55f * 20, 1e-3) << "no font: an estimate keeps layouts sane";
+    EXPECT_NEAR(Font::Width("ab", "ab", 20), 2 * 0.55f * 20, 1e-3)
+        << "no font: an estimate keeps layouts sane";
     EXPECT_EQ(Font::Render("ab", {"ab"}, 20, 0, 24), nullptr) << "and nothing is drawn";
     Font::SetFiles({});
 }

@@ -109,7 +109,9 @@ TEST_F(UiTweenTest, TweensWaitWhileTheirObjectIsInactiveAndEndWithIt) {
 
 TEST_F(UiTweenTest, ACompletionMayDestroyTheObjectOrStartTheNextTween) {
     Tween::AnchorPos(*rect, {10, 0}, 0.1f).OnComplete([this] {
-        Tween::AnchorPos(*rect, {0, 0}, 0.1f).OnComplete([this] { world.engine().DestroyImmediate(&rect->gameObject()); });
+        Tween::AnchorPos(*rect, {0, 0}, 0.1f).OnComplete([this] {
+            world.engine().DestroyImmediate(&rect->gameObject());
+        });
     });
     const Ref<RectTransform> ref(rect);
     world.Step(0.5);

@@ -50,7 +50,8 @@ TEST_F(UiWidgetsTest, TogglesOfAGroupAreExclusiveAndTheLastOneStaysOn) {
     std::vector<Toggle*> toggles;
     std::vector<std::string> heard;
     for (int i = 0; i < 3; ++i) {
-        SceneObject* go = Add(box->transform(), "Toggle" + std::to_string(i), {-300.0f + 300 * i, 0}, {200, 100});
+        SceneObject* go =
+            Add(box->transform(), "Toggle" + std::to_string(i), {-300.0f + 300 * i, 0}, {200, 100});
         Add(go->transform(), "Checkmark", {0, 0}, {40, 40})->GetComponent<Image>()->setRaycastTarget(false);
         auto* t = go->AddComponent<Toggle>();
         t->setGroup(group);
@@ -140,7 +141,8 @@ TEST_F(UiWidgetsTest, AnInputFieldTakesTypedTextWhileFocused) {
     auto* field = go->AddComponent<InputField>();
     field->setCharacterLimit(7);
     std::vector<std::string> ended;
-    field->onEndEdit += Delegate<void(const std::string&)>::Lambda([&ended](const std::string& s) { ended.push_back(s); });
+    field->onEndEdit +=
+        Delegate<void(const std::string&)>::Lambda([&ended](const std::string& s) { ended.push_back(s); });
 
     input.Type("ignored");
     EXPECT_EQ(field->text(), "") << "not focused";

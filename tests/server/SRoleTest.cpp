@@ -86,7 +86,8 @@ TEST_F(ServerRoles, OwnTeamFireSparesEnemiesButNotPlayersWithoutProtection) {
         const std::string guid = "r" + std::to_string(n);
         const Vector2 cell{static_cast<float>(n % 7 + 1), static_cast<float>(n / 7 + 1)};
         ++n;
-        Role* role = w.Spawn(c.player ? kPlayer : kEnemy2Hp, cell, guid, c.player ? TEAM::TEAM1 : TEAM::NEUTRAL);
+        Role* role =
+            w.Spawn(c.player ? kPlayer : kEnemy2Hp, cell, guid, c.player ? TEAM::TEAM1 : TEAM::NEUTRAL);
         if (c.player) role->MakePlayer();
         auto sRole = Build(role);
         if (c.ignoreFriend) sRole->AddItem(MAP_ITEM::ITEM_IGNORE_FRIEND_DAMAGE);
@@ -172,7 +173,8 @@ TEST_F(ServerRoles, TurnMachinePassesFireRoundItsCorner) {
         DIR travel;
         DIR out;  // NONE: ignored
     };
-    const Case cases[] = {{DIR::DOWN, DIR::RIGHT}, {DIR::LEFT, DIR::UP}, {DIR::UP, DIR::NONE}, {DIR::RIGHT, DIR::NONE}};
+    const Case cases[] = {
+        {DIR::DOWN, DIR::RIGHT}, {DIR::LEFT, DIR::UP}, {DIR::UP, DIR::NONE}, {DIR::RIGHT, DIR::NONE}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(EnumName(c.travel));
@@ -256,7 +258,8 @@ TEST_F(Makers, RandomMakerChanceOfAnItem) {
         const std::string guid = "rnd" + std::to_string(percent);
         const Vector2 cell{percent == 0 ? 2.0f : 5.0f, 2};
         Role* maker = w.SpawnAsset("Prefab/MakerRandom", cell, guid);
-        RoleData data{guid, cell, ROLE_TYPE::Maker_Random, static_cast<float>(DIR::UP), static_cast<float>(percent), 0};
+        RoleData data{
+            guid, cell, ROLE_TYPE::Maker_Random, static_cast<float>(DIR::UP), static_cast<float>(percent), 0};
         auto sMaker = Build(maker, &data);
         ASSERT_TRUE(dynamic_cast<SRandomMaker*>(sMaker.get()));
         const size_t madeBefore = made.size(), itemsBefore = items.size();
@@ -281,8 +284,10 @@ TEST_F(ServerRoles, FactoryFollowsTheClientClass) {
         {"Prefab/BombFly", false, [](SRole* r) { return dynamic_cast<SBombFly*>(r) != nullptr; }},
         {"Prefab/MachineRayExplode", false,
          [](SRole* r) { return typeid(*r) == typeid(SMachineRayExplode); }},
-        {"Prefab/MachineReboundFire", false, [](SRole* r) { return typeid(*r) == typeid(SMachineReboundFire); }},
-        {"Prefab/MachineExtendFire", false, [](SRole* r) { return typeid(*r) == typeid(SMachineExtendFire); }},
+        {"Prefab/MachineReboundFire", false,
+         [](SRole* r) { return typeid(*r) == typeid(SMachineReboundFire); }},
+        {"Prefab/MachineExtendFire", false,
+         [](SRole* r) { return typeid(*r) == typeid(SMachineExtendFire); }},
         {"Prefab/MakerBomberNormal", false, [](SRole* r) { return typeid(*r) == typeid(SMakerBomber); }},
         {"Prefab/Balloon", false, [](SRole* r) { return typeid(*r) == typeid(SBalloon); }},
         {"Prefab/Balloon", true, [](SRole* r) { return typeid(*r) == typeid(SBalloonPlayer); }},

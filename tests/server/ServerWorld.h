@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../world/RoleWorld.h"
-#include "net/NetworkMgr.h"
 #include "engine/Time.h"
+#include "net/NetworkMgr.h"
 #include "server/AttackMgr.h"
 
 namespace bg::test {

@@ -28,8 +28,10 @@ protected:
     static std::string DialogJson(const std::string& name, const std::string& components,
                                   const std::string& size = "[600, 400]") {
         return R"({"name": ")" + name + R"(", "components": [
-                   {"type": "RectTransform", "m_sizeDelta": )" + size + R"(},
-                   {"type": "Image"})" + (components.empty() ? "" : ", " + components) + R"(],
+                   {"type": "RectTransform", "m_sizeDelta": )" +
+               size + R"(},
+                   {"type": "Image"})" +
+               (components.empty() ? "" : ", " + components) + R"(],
                  "children": [{"name": "Panel", "components": [{"type": "RectTransform"}],
                    "children": [{"name": "Button", "components": [
                      {"type": "RectTransform", "m_sizeDelta": [200, 100]}, {"type": "Image"}, {"type": "Button"}]}]}]})";

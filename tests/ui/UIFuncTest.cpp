@@ -11,8 +11,10 @@ namespace {
 
 class UIFuncTest : public test::DialogFixture {
 protected:
-    RectTransform* Add(Vector2 anchor, Vector2 pivot, Vector2 anchored, Vector2 size, Transform* parent = nullptr) {
-        auto* rt = SceneObject::Create("Rect", parent ? parent : &canvas->transform())->AddComponent<RectTransform>();
+    RectTransform* Add(Vector2 anchor, Vector2 pivot, Vector2 anchored, Vector2 size,
+                       Transform* parent = nullptr) {
+        auto* rt = SceneObject::Create("Rect", parent ? parent : &canvas->transform())
+                       ->AddComponent<RectTransform>();
         rt->setAnchorMin(anchor);
         rt->setAnchorMax(anchor);
         rt->setPivot(pivot);
@@ -55,7 +57,8 @@ TEST_F(UIFuncTest, SetRectLayoutPosPutsAChosenPointOfTheRectangleAtAPosition) {
         EXPECT_EQ(UIFunc::GetRectLayoutPos(rt, c.customPivot), c.target) << "the inverse";
         // The chosen point really stands there: the canvas's centre is its anchor.
         const Rect r = rt->rect();
-        const Vector2 point = rt->localToScreen().Apply({r.x + c.customPivot.x * r.width, r.y + c.customPivot.y * r.height});
+        const Vector2 point =
+            rt->localToScreen().Apply({r.x + c.customPivot.x * r.width, r.y + c.customPivot.y * r.height});
         EXPECT_EQ(point, At(c.target.x, c.target.y)) << c.customPivot;
     }
 }
@@ -97,8 +100,8 @@ TEST_F(UIFuncTest, OutsidePositionsTouchTheScreenEdgeFromBeyond) {
     EXPECT_FALSE(UIFunc::GetOutsideScreenPos(loose, D::UP, pos));
     EXPECT_EQ(pos, Vector2::zero);
     auto* outsideCanvas = SceneObject::Create("Parent")->AddComponent<RectTransform>();
-    EXPECT_FALSE(UIFunc::GetOutsideScreenPos(Add({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1, 1}, &outsideCanvas->transform()),
-                                             D::UP, pos))
+    EXPECT_FALSE(UIFunc::GetOutsideScreenPos(
+        Add({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1, 1}, &outsideCanvas->transform()), D::UP, pos))
         << "a parent rectangle but no canvas";
     EXPECT_FALSE(UIFunc::GetOutsideScreenPos(Add({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1, 1}), D::NONE, pos));
 }
@@ -107,7 +110,8 @@ TEST_F(UIFuncTest, ZoomsScaleAroundTheCentreAndRestoreThePlacement) {
     RectTransform* rt = Add({0.5f, 0.5f}, {0, 0}, {10, 20}, {200, 100});
     rt->gameObject().SetActive(false);
     int finished = 0;
-    UIFunc::ZoomIn(rt, 0.4f, [&] { ++finished; }, Ease::InOutSine);
+    UIFunc::ZoomIn(
+        rt, 0.4f, [&] { ++finished; }, Ease::InOutSine);
     EXPECT_TRUE(rt->gameObject().activeSelf());
     EXPECT_EQ(rt->pivot(), Vector2(0.5f, 0.5f)) << "scaled around its centre meanwhile";
     world.Step(0.2);
@@ -118,28 +122,32 @@ TEST_F(UIFuncTest, ZoomsScaleAroundTheCentreAndRestoreThePlacement) {
     EXPECT_EQ(rt->anchoredPosition(), Vector2(10, 20));
     EXPECT_EQ(rt->transform().localScale(), Vector3::one);
 
-    UIFunc::ZoomOut(rt, 0.4f, [&] { ++finished; }, Ease::OutCubic);
+    UIFunc::ZoomOut(
+        rt, 0.4f, [&] { ++finished; }, Ease::OutCubic);
     world.Step(0.5);
     EXPECT_EQ(finished, 2);
     EXPECT_FALSE(rt->gameObject().activeSelf());
     EXPECT_EQ(rt->transform().localScale(), Vector3::one) << "ready to be shown again";
     EXPECT_EQ(rt->anchoredPosition(), Vector2(10, 20));
 
-    UIFunc::ZoomOut2Normal(rt, 1.5f, 0.4f, [&] { ++finished; }, Ease::Linear);
+    UIFunc::ZoomOut2Normal(
+        rt, 1.5f, 0.4f, [&] { ++finished; }, Ease::Linear);
     EXPECT_TRUE(rt->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(rt->transform().localScale().x, 1.5f);
     world.Step(0.5);
     EXPECT_EQ(finished, 3);
     EXPECT_EQ(rt->transform().localScale(), Vector3::one);
 
-    UIFunc::ZoomIn(nullptr, 0.4f, [&] { ++finished; }, Ease::Linear);
+    UIFunc::ZoomIn(
+        nullptr, 0.4f, [&] { ++finished; }, Ease::Linear);
     EXPECT_EQ(finished, 4) << "nothing to zoom: finished at once";
 }
 
 TEST_F(UIFuncTest, FlightsComeInFromAndGoOutBeyondAnEdge) {
     RectTransform* rt = Add({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {600, 400});
     int finished = 0, updates = 0;
-    EXPECT_TRUE(UIFunc::FlyIn(rt, UIFunc::DIRECTION::UP, 0.4f, Ease::OutCubic, [&] { ++finished; }, [&] { ++updates; }));
+    EXPECT_TRUE(UIFunc::FlyIn(
+        rt, UIFunc::DIRECTION::UP, 0.4f, Ease::OutCubic, [&] { ++finished; }, [&] { ++updates; }));
     EXPECT_EQ(rt->anchoredPosition(), Vector2(100, 740)) << "starts just above the screen";
     world.Step(0.5);
     EXPECT_EQ(rt->anchoredPosition(), Vector2(100, 50));
@@ -157,7 +165,8 @@ TEST_F(UIFuncTest, FlightsComeInFromAndGoOutBeyondAnEdge) {
     auto* loose = SceneObject::Create("Loose")->AddComponent<RectTransform>();
     EXPECT_FALSE(UIFunc::FlyOut(loose, UIFunc::DIRECTION::UP, 0.4f, Ease::InCubic, [&] { ++finished; }));
     EXPECT_EQ(finished, 3) << "no parent rectangle: finished at once";
-    EXPECT_FALSE(UIFunc::FlyIn(loose, UIFunc::DIRECTION::UP, 0.4f, Ease::InCubic, [&] { ++finished; }, nullptr));
+    EXPECT_FALSE(UIFunc::FlyIn(
+        loose, UIFunc::DIRECTION::UP, 0.4f, Ease::InCubic, [&] { ++finished; }, nullptr));
     EXPECT_EQ(finished, 4);
 }
 

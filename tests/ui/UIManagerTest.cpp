@@ -39,12 +39,12 @@ public:
     }
 };
 
-#define BG_TEST_DIALOG(Name, Base, ...)                                                      \
-    class Name : public Logged<Base> {                                                       \
-        BG_COMPONENT(Name)                                                                   \
-    public:                                                                                  \
-        static auto Attributes() { return std::make_tuple(__VA_ARGS__); }                    \
-    };                                                                                       \
+#define BG_TEST_DIALOG(Name, Base, ...)                                   \
+    class Name : public Logged<Base> {                                    \
+        BG_COMPONENT(Name)                                                \
+    public:                                                               \
+        static auto Attributes() { return std::make_tuple(__VA_ARGS__); } \
+    };                                                                    \
     BG_REGISTER_COMPONENT(Name, Base)
 
 BG_TEST_DIALOG(DlgAlpha, DlgBase, TemplatePathAttribute{"UIPrefabs/DlgAlpha"})
@@ -68,9 +68,12 @@ protected:
     UIManagerTest() {
         HookLog().clear();
         for (const char* name : {"DlgAlpha", "DlgBeta", "DlgAsk"})
-            WriteTemplate(std::string("UIPrefabs/") + name, DialogJson(name, R"({"type": ")" + std::string(name) + R"("})"));
-        WriteTemplate("UIPrefabs/DlgSticky", DialogJson("DlgSticky", R"({"type": "DlgSticky", "m_ignoreCloseAll": true})"));
-        WriteTemplate("UIPrefabs/DlgZoom", DialogJson("DlgZoom", R"({"type": "DlgZoom", "m_animateDuration": 0.4})"));
+            WriteTemplate(std::string("UIPrefabs/") + name,
+                          DialogJson(name, R"({"type": ")" + std::string(name) + R"("})"));
+        WriteTemplate("UIPrefabs/DlgSticky",
+                      DialogJson("DlgSticky", R"({"type": "DlgSticky", "m_ignoreCloseAll": true})"));
+        WriteTemplate("UIPrefabs/DlgZoom",
+                      DialogJson("DlgZoom", R"({"type": "DlgZoom", "m_animateDuration": 0.4})"));
         WriteTemplate("UIPrefabs/DlgBare", DialogJson("DlgBare", ""));
     }
     UIManager& ui = UIManager::Instance();
@@ -199,7 +202,8 @@ TEST_F(UIManagerTest, MissingAttributesAndTemplatesAreLoggedAndOpenNothing) {
     EXPECT_EQ(ui.OpenDialog<DlgNoPath>(), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "DlgNoPath has no TemplatePathAttribute"));
     EXPECT_EQ(ui.OpenDialog<DlgMissing>(), nullptr);
-    EXPECT_TRUE(log.Contains(LogType::Error, "loading the template \"UIPrefabs/Nowhere\" of DlgMissing failed"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "loading the template \"UIPrefabs/Nowhere\" of DlgMissing failed"));
     // A template without a dialog component gets one of the class opened.
     DlgBare* bare = ui.OpenDialog<DlgBare>();
     ASSERT_NE(bare, nullptr);

@@ -37,12 +37,12 @@ protected:
         auto sprite = role->curtSprite();
         return sprite ? sprite->name() : "";
     }
-    // The sprite shown after each of `frames` steps of 0.1 s.
-    std::vector<std::string> Play(int frames) {
+    // The sprites shown one after another over `seconds`, at most `count` of them.
+    std::vector<std::string> Play(double seconds, size_t count) {
         std::vector<std::string> seen{Shown()};
-        for (int i = 0; i < frames; ++i) {
-            world.Step(0.1);
-            seen.push_back(Shown());
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            world.StepFrames(1);
+            if (Shown() != seen.back() && seen.size() < count) seen.push_back(Shown());
         }
         return seen;
     }
@@ -61,8 +61,8 @@ TEST_F(SpriteRole, PlayModesDecideWhatFollowsTheLastFrame) {
     };
     const Case cases[] = {
         {PLAY_MODE::LOOP, {}, {"walk_0", "walk_1", "walk_2", "walk_0", "walk_1"}, false},
-        {PLAY_MODE::STAY_LAST_FRAME, {}, {"walk_0", "walk_1", "walk_2", "walk_2", "walk_2"}, true},
-        {PLAY_MODE::REVERT_STATIC, {}, {"walk_0", "walk_1", "walk_2", "down", "down"}, true},
+        {PLAY_MODE::STAY_LAST_FRAME, {}, {"walk_0", "walk_1", "walk_2"}, true},
+        {PLAY_MODE::REVERT_STATIC, {}, {"walk_0", "walk_1", "walk_2", "down"}, true},
         {PLAY_MODE::LOOP, {"up", "walk_2", "left"}, {"up", "walk_2", "left", "up", "walk_2"}, false},
     };
     ASSERT_TRUE(role);
@@ -76,11 +76,15 @@ TEST_F(SpriteRole, PlayModesDecideWhatFollowsTheLastFrame) {
         frame.playMode = c.mode;
         frame.overrideAnims = c.overrides;
         int finished = 0, updates = 0;
-        role->PlayAnim(frame, [&] { ++finished; }, [&] { ++updates; });
-        EXPECT_EQ(Play(4), c.seen);
+        role->PlayAnim(
+            frame, [&] { ++finished; }, [&] { ++updates; });
+        EXPECT_EQ(Play(0.6, 5), c.seen);
         EXPECT_EQ(finished, c.finished ? 1 : 0);
         EXPECT_EQ(role->isPlaying(), !c.finished);
-        EXPECT_EQ(updates, c.finished ? 3 : 5);
+        if (c.finished)
+            EXPECT_EQ(updates, 3) << "one for each frame shown";
+        else
+            EXPECT_GE(updates, 5);
     }
 }
 

@@ -133,7 +133,8 @@ void ExpectMovement(const Role& role, Moves moves) {
         case Moves::Walks:
             EXPECT_NE(go.GetComponent<NormalMove>(), nullptr);
             EXPECT_GT(role.moveSpeed(), 0);
-            EXPECT_NE(go.GetComponent<BehaviourSlot>(), nullptr) << "computer-steered kinds name their behaviour";
+            EXPECT_NE(go.GetComponent<BehaviourSlot>(), nullptr)
+                << "computer-steered kinds name their behaviour";
             {
                 // A footprint that stops the role at a wall close to its cell's centre.
                 const Vector3 size = role.sizeGO();
@@ -187,7 +188,10 @@ TEST_F(Factory, EnemiesAreNumberedByKindAndPlayersKeepTheTemplateName) {
                             ->gameObject()
                             .name());
     EXPECT_EQ(names, (std::vector<std::string>{"Ghost_0", "Ghost_1", "Ghost_2"}));
-    EXPECT_EQ(RoleFactory::Instance().CreateRole(R::Tiger, "tiger", {2, 1}, TEAM::NEUTRAL, true)->gameObject().name(),
+    EXPECT_EQ(RoleFactory::Instance()
+                  .CreateRole(R::Tiger, "tiger", {2, 1}, TEAM::NEUTRAL, true)
+                  ->gameObject()
+                  .name(),
               "Tiger_0");
 
     Role* hero = RoleFactory::Instance().CreateRole(R::Bomber_Normal, "hero", {3, 4}, TEAM::TEAM1, false);
@@ -198,7 +202,8 @@ TEST_F(Factory, EnemiesAreNumberedByKindAndPlayersKeepTheTemplateName) {
 }
 
 TEST_F(Factory, ObstaclesJoinTheMapViewAndBombsAskForWalls) {
-    Role* machine = RoleFactory::Instance().CreateRole(R::Machine_Ray_Explode, "machine", {5, 2}, TEAM::NEUTRAL, true);
+    Role* machine =
+        RoleFactory::Instance().CreateRole(R::Machine_Ray_Explode, "machine", {5, 2}, TEAM::NEUTRAL, true);
     Role* maker = RoleFactory::Instance().CreateRole(R::Maker_Random, "maker", {7, 2}, TEAM::NEUTRAL, true);
     ASSERT_TRUE(machine && maker);
     EXPECT_EQ(RoleMgr::Instance().GetRole("machine"), machine);
@@ -210,15 +215,16 @@ TEST_F(Factory, ObstaclesJoinTheMapViewAndBombsAskForWalls) {
 
     // A map-placed bomb: no owner, length 1, and the controller's wall request.
     map->CreateMapItem({3, 4}, MAP_ITEM::WALL);
-    auto* bomb = dynamic_cast<Bomb*>(RoleFactory::Instance().CreateRole(R::Bomb, "bomb", {3, 3}, TEAM::NEUTRAL, true));
+    auto* bomb =
+        dynamic_cast<Bomb*>(RoleFactory::Instance().CreateRole(R::Bomb, "bomb", {3, 3}, TEAM::NEUTRAL, true));
     ASSERT_TRUE(bomb);
     EXPECT_EQ(bomb->guidOwner(), "");
     EXPECT_EQ(bomb->explodeLength(), 1);
     bomb->OnDead();
     EXPECT_EQ(walls, (WallRequests{{{3, 4}, MAP_ITEM::WALL}}));
 
-    auto* bomber =
-        dynamic_cast<BomberMan*>(RoleFactory::Instance().CreateRole(R::Bomber_Sly, "sly", {8, 5}, TEAM::NEUTRAL, true));
+    auto* bomber = dynamic_cast<BomberMan*>(
+        RoleFactory::Instance().CreateRole(R::Bomber_Sly, "sly", {8, 5}, TEAM::NEUTRAL, true));
     ASSERT_TRUE(bomber && bomber->onDestroyMapItem);
     bomber->onDestroyMapItem({6, 6}, MAP_ITEM::WALL2);
     EXPECT_EQ(walls.back(), std::make_pair(Vector2(6, 6), MAP_ITEM::WALL2));

@@ -44,9 +44,9 @@ struct RoleScene {
 
 // What a role adds to the picture: the pixels that differ from the scene drawn without it.
 struct Look {
-    int pixels = 0;       // clearly changed
-    int faintPixels = 0;  // changed at all
-    float contrast = 0;   // mean change of those, summed over the channels
+    int pixels = 0;                      // clearly changed
+    int faintPixels = 0;                 // changed at all
+    float contrast = 0;                  // mean change of those, summed over the channels
     std::array<float, 512> histogram{};  // of the clearly changed pixels' colours, 8 levels a channel
 
     // 0 for the same colours, 2 for none in common.
@@ -74,12 +74,16 @@ Look Measure(const Camera& camera, const test::OffscreenDisplay& display, const 
         for (float dy : {0.0f, 1.3f})
             for (float dz : {-0.6f, 0.6f}) {
                 const Vector3 s = camera.WorldToScreenPoint(foot + Vector3(dx, dy, dz));
-                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y),
+                y1 = std::max(y1, s.y);
             }
     Look look;
-    for (int y = std::max(0, static_cast<int>(y0)); y < std::min(display.height(), static_cast<int>(y1)); ++y) {
-        for (int x = std::max(0, static_cast<int>(x0)); x < std::min(display.width(), static_cast<int>(x1)); ++x) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(display.width()) + static_cast<size_t>(x);
+    for (int y = std::max(0, static_cast<int>(y0)); y < std::min(display.height(), static_cast<int>(y1));
+         ++y) {
+        for (int x = std::max(0, static_cast<int>(x0)); x < std::min(display.width(), static_cast<int>(x1));
+             ++x) {
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(display.width()) + static_cast<size_t>(x);
             const Color32 a = with[i], b = without[i];
             const int diff = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
             if (diff <= 6) continue;
@@ -101,11 +105,22 @@ TEST(RoleLooks, OneRoleOfEachFamilyIsDrawnDistinct) {
     test::OffscreenDisplay display(960, 540);
     ASSERT_TRUE(display.ok()) << "no offscreen OpenGL context";
     RoleScene scene({17, 6});
-    const ROLE_TYPE families[] = {R::Balloon,        R::Tiger,           R::Leopard,       R::Ghost,
-                                  R::Coin,           R::Bomb,            R::Machine_Ray_Explode,
-                                  R::Maker_BomberTarget,                 R::Bomber_Normal, R::Bomber_Explode,
-                                  R::Bomber_Target,  R::Bomber_Throw1,   R::Bomber_Throw3, R::Bomber_Sly,
-                                  R::Bomber_Sudden,  R::Invisible_Tiger};
+    const ROLE_TYPE families[] = {R::Balloon,
+                                  R::Tiger,
+                                  R::Leopard,
+                                  R::Ghost,
+                                  R::Coin,
+                                  R::Bomb,
+                                  R::Machine_Ray_Explode,
+                                  R::Maker_BomberTarget,
+                                  R::Bomber_Normal,
+                                  R::Bomber_Explode,
+                                  R::Bomber_Target,
+                                  R::Bomber_Throw1,
+                                  R::Bomber_Throw3,
+                                  R::Bomber_Sly,
+                                  R::Bomber_Sudden,
+                                  R::Invisible_Tiger};
     std::vector<Role*> roles;
     for (size_t i = 0; i < std::size(families); ++i) {
         const Vector2 cell(static_cast<float>(1 + 2 * (i % 8)), i < 8 ? 4.0f : 1.0f);
@@ -141,7 +156,6 @@ TEST(RoleLooks, OneRoleOfEachFamilyIsDrawnDistinct) {
     const Look& tiger = looks[1];
     EXPECT_LT(looks[invisible].contrast, tiger.contrast / 3);
     EXPECT_GT(looks[invisible].faintPixels, tiger.pixels / 2);
-
 }
 
 TEST(RoleLooks, DyingRolesShrinkAndFadeWhileFiringMachinesStay) {
@@ -172,10 +186,30 @@ TEST(RoleLooks, DyingRolesShrinkAndFadeWhileFiringMachinesStay) {
     EXPECT_FALSE(machineModel->gameObject().GetComponent<RoleAnimation>()->isDying());
 }
 
+TEST(RoleLooks, WalkingRolesHopAndRestWhenTheyStop) {
+    test::TestWorld world;
+    RoleScene scene({9, 7});
+    Role* tiger = scene.Make(R::Tiger, {1, 3}, "tiger");
+    ASSERT_TRUE(tiger);
+    Transform* model = tiger->transform().Find("Model");
+    world.StepFrames(2);
+    tiger->OnMove(DIR::RIGHT);
+    float highest = 0;
+    for (int i = 0; i < 30; ++i) {
+        world.StepFrames(1);
+        highest = std::max(highest, model->localPosition().y);
+    }
+    EXPECT_GT(tiger->transform().position().x, 1.8f) << "it walked";
+    EXPECT_GT(highest, 0.02f);
+    tiger->OnStopMove();
+    world.StepFrames(2);
+    EXPECT_EQ(model->localPosition().y, 0);
+}
+
 TEST(RoleLooks, TeamColoursGoToTheTeamPartOfPlayersBombers) {
-    const std::pair<int, Color> colours[] = {{0, AppConst::COLOR_1}, {1, AppConst::COLOR_2}, {2, AppConst::COLOR_3},
-                                             {3, AppConst::COLOR_4}, {4, AppConst::COLOR_5}, {7, AppConst::COLOR_1},
-                                             {-1, AppConst::COLOR_1}};
+    const std::pair<int, Color> colours[] = {
+        {0, AppConst::COLOR_1}, {1, AppConst::COLOR_2}, {2, AppConst::COLOR_3}, {3, AppConst::COLOR_4},
+        {4, AppConst::COLOR_5}, {7, AppConst::COLOR_1}, {-1, AppConst::COLOR_1}};
     for (const auto& [value, colour] : colours)
         EXPECT_EQ(RoleColor::GetTeamColor(static_cast<COLOR_TYPE>(value)), colour) << value;
 
@@ -191,7 +225,8 @@ TEST(RoleLooks, TeamColoursGoToTheTeamPartOfPlayersBombers) {
     // Its own copy: the other player of the same kind keeps the family colour.
     auto* otherHelmet = other->gameObject().GetComponentInChildren<MeshRenderer>();
     EXPECT_NE(otherHelmet->drawMaterial()->GetColor(AppConst::MAT_COLOR_PROP_NAME), AppConst::COLOR_3);
-    EXPECT_FALSE(RoleColor::SetTeamColor(balloon->gameObject(), COLOR_TYPE::COLOR_3)) << "creatures have no team part";
+    EXPECT_FALSE(RoleColor::SetTeamColor(balloon->gameObject(), COLOR_TYPE::COLOR_3))
+        << "creatures have no team part";
 }
 
 TEST(RoleIcons, EveryKindAndItemHasADrawnIconNamedAfterIt) {
@@ -215,10 +250,14 @@ TEST(RoleIcons, EveryKindAndItemHasADrawnIconNamedAfterIt) {
         const Rect& uv = icon->uvRect();
         // At least a fifth of its square is drawn.
         int drawn = 0, area = 0;
-        for (int y = static_cast<int>(uv.y * t.height()); y < static_cast<int>((uv.y + uv.height) * t.height()); ++y)
-            for (int x = static_cast<int>(uv.x * t.width()); x < static_cast<int>((uv.x + uv.width) * t.width());
-                 ++x, ++area)
-                drawn += t.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4 + 3] > 128;
+        for (int y = static_cast<int>(uv.y * t.height());
+             y < static_cast<int>((uv.y + uv.height) * t.height()); ++y)
+            for (int x = static_cast<int>(uv.x * t.width());
+                 x < static_cast<int>((uv.x + uv.width) * t.width()); ++x, ++area)
+                drawn += t.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(t.width()) +
+                                     static_cast<size_t>(x)) *
+                                        4 +
+                                    3] > 128;
         EXPECT_GT(area, 0);
         EXPECT_GT(drawn * 5, area);
     }
@@ -237,7 +276,8 @@ TEST(RoleIcons, AnAtlasThatIsMissingOrBrokenGivesNoIcons) {
     EXPECT_EQ(sprites.GetRoleSprite(R::Balloon), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "no sprite table"));
 
-    std::ofstream(assets.path() + "/Textures/RoleIconAtlas.json") << R"({"sprites": {"Balloon": [600, 0, 64, 64]}})";
+    std::ofstream(assets.path() + "/Textures/RoleIconAtlas.json")
+        << R"({"sprites": {"Balloon": [600, 0, 64, 64]}})";
     sprites.Init();
     EXPECT_EQ(sprites.GetRoleSprite(R::Balloon), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "lies outside its picture"));

@@ -27,14 +27,16 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Load(std::string_view path) {
     auto atlas = std::shared_ptr<SpriteAtlas>(new SpriteAtlas());
     try {
         const auto sprites = nlohmann::json::parse(*table).at("sprites");
-        if (!sprites.is_object()) throw nlohmann::json::type_error::create(302, "\"sprites\" must be an object", &sprites);
+        if (!sprites.is_object())
+            throw nlohmann::json::type_error::create(302, "\"sprites\" must be an object", &sprites);
         const auto w = static_cast<float>(texture->width());
         const auto h = static_cast<float>(texture->height());
         for (auto it = sprites.begin(); it != sprites.end(); ++it) {
             const auto r = it.value().get<std::array<int, 4>>();
             if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > texture->width() ||
                 r[1] + r[3] > texture->height()) {
-                Log::Error("SpriteAtlas.Load: sprite \"{}\" of \"{}\" lies outside its picture.", it.key(), key);
+                Log::Error("SpriteAtlas.Load: sprite \"{}\" of \"{}\" lies outside its picture.", it.key(),
+                           key);
                 return nullptr;
             }
             // Textures keep their bottom row first.

@@ -37,17 +37,18 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Walk(RectTransform& node, const Affine2D& toScreen, const Rect& rect, std::optional<Rect> clip, float scale,
-          std::vector<GraphicEntry>& out) {
+void Walk(RectTransform& node, const Affine2D& toScreen, const Rect& rect, std::optional<Rect> clip,
+          float scale, std::vector<GraphicEntry>& out) {
     SceneObject& go = node.gameObject();
     if (auto* layout = go.GetComponent<LayoutGroup>(); layout && layout->isActiveAndEnabled())
         layout->SetLayout(node);
     for (Graphic* g : go.GetComponents<Graphic>())
         if (g->isActiveAndEnabled()) out.push_back({g, toScreen, rect, clip, scale});
     if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
-        const Rect own = Bounds({toScreen.Apply({rect.x, rect.y}), toScreen.Apply({rect.x, rect.y + rect.height}),
-                                 toScreen.Apply({rect.x + rect.width, rect.y + rect.height}),
-                                 toScreen.Apply({rect.x + rect.width, rect.y})});
+        const Rect own =
+            Bounds({toScreen.Apply({rect.x, rect.y}), toScreen.Apply({rect.x, rect.y + rect.height}),
+                    toScreen.Apply({rect.x + rect.width, rect.y + rect.height}),
+                    toScreen.Apply({rect.x + rect.width, rect.y})});
         clip = clip ? Intersect(*clip, own) : own;
     }
     for (Transform* child : go.transform().children()) {
@@ -101,7 +102,8 @@ const Canvas* Canvas::root() const {
 float Canvas::scaleFactor() const {
     const Vector2 ref = root()->m_referenceResolution;
     if (ref.x <= 0 || ref.y <= 0) return 1;
-    return std::min(static_cast<float>(Screen::width()) / ref.x, static_cast<float>(Screen::height()) / ref.y);
+    return std::min(static_cast<float>(Screen::width()) / ref.x,
+                    static_cast<float>(Screen::height()) / ref.y);
 }
 
 Vector2 Canvas::size() const {

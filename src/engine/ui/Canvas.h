@@ -20,10 +20,10 @@ class Renderer;
 // A graphic to draw or hit, with where it stands on the screen.
 struct GraphicEntry {
     Graphic* graphic = nullptr;
-    Affine2D toScreen;          // its rectangle's own coordinates to screen pixels
-    Rect rect;                  // its rectangle in those coordinates
-    std::optional<Rect> clip;   // screen pixels it is confined to (inside a mask)
-    float scale = 1;            // screen pixels per reference unit of its canvas
+    Affine2D toScreen;         // its rectangle's own coordinates to screen pixels
+    Rect rect;                 // its rectangle in those coordinates
+    std::optional<Rect> clip;  // screen pixels it is confined to (inside a mask)
+    float scale = 1;           // screen pixels per reference unit of its canvas
 };
 
 class Canvas : public Component {

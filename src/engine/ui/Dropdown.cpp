@@ -49,7 +49,8 @@ void Dropdown::Set(int index, bool notify) {
 
 void Dropdown::RefreshShownValue() {
     if (Text* caption = m_captionText.get())
-        caption->setText(m_value < static_cast<int>(m_options.size()) ? m_options[static_cast<size_t>(m_value)] : "");
+        caption->setText(
+            m_value < static_cast<int>(m_options.size()) ? m_options[static_cast<size_t>(m_value)] : "");
 }
 
 void Dropdown::OnEnable() {

@@ -143,9 +143,8 @@ void EventSystem::Press(PointerEventData& e, SceneObject* over) {
     e.rawPointerPress = over;
     // Pressing anywhere but the focused control takes the focus away; the control pressed may take it.
     if (GetEventHandler<ISelectHandler>(over) != m_selected.get()) SetSelectedGameObject(nullptr);
-    SceneObject* press = ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) {
-        h.OnPointerDown(e);
-    });
+    SceneObject* press =
+        ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     e.pointerPress = press ? press : GetEventHandler<IPointerClickHandler>(over);
     e.pointerDrag = GetEventHandler<IDragHandler>(over);
 }
@@ -194,7 +193,8 @@ void EventSystem::Hover(PointerEventData& e, SceneObject* over) {
         Execute<IPointerExitHandler>(&t->gameObject(), [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
     for (Transform* t = over ? &over->transform() : nullptr; t && !IsAncestorOrSelf(&t->gameObject(), old);
          t = t->parent())
-        Execute<IPointerEnterHandler>(&t->gameObject(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+        Execute<IPointerEnterHandler>(&t->gameObject(),
+                                      [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
 }
 
 BG_REGISTER_COMPONENT(EventSystem, Component)

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <unordered_map>
 
 #include "engine/Log.h"
+#include "engine/platform/Files.h"
 
 namespace bg {
 namespace {
@@ -17,7 +20,9 @@ struct State {
     Font::Files files;
     bool ttfReady = false;
     bool reported[2] = {false, false};
+    std::optional<std::string> bytes[2];  // the font files, read once
     std::map<std::pair<Face, int>, TTF_Font*> open;
+    std::unordered_map<TTF_Font*, std::unordered_map<char32_t, float>> advances;
 };
 
 State& S() {
@@ -44,12 +49,19 @@ TTF_Font* Open(Face face, int px) {
         s.ttfReady = true;
     }
     const std::string& path = face == Face::Latin ? s.files.latin : s.files.cjk;
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), px, 0);
+    // From memory: FreeType would otherwise seek and read the file for every glyph and kerning pair.
+    std::optional<std::string>& bytes = s.bytes[static_cast<int>(face)];
+    if (!bytes) bytes = Files::ReadAllText(path).value_or("");
+    TTF_Font* font = nullptr;
+    if (!bytes->empty())
+        font =
+            TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px, 0);
     if (!font) {
         bool& reported = s.reported[static_cast<int>(face)];
         if (!reported)
             Log::Error("Font error: {} does not open from \"{}\" ({}); text falls back to the other font.",
-                       face == Face::Latin ? "DejaVu Sans" : "WenQuanYi Micro Hei", path, TTF_GetError());
+                       face == Face::Latin ? "DejaVu Sans" : "WenQuanYi Micro Hei", path,
+                       bytes->empty() ? "the file cannot be read" : TTF_GetError());
         reported = true;
     }
     s.open[{face, px}] = font;
@@ -72,62 +84,80 @@ TTF_Font* FontFor(std::string_view text, int px) {
     return cjk ? cjk : latin;
 }
 
-float EstimateWidth(std::string_view line, int px) {
-    float w = 0;
-    for (size_t pos = 0; pos < line.size();)
-        w += IsWide(Font::NextCodePoint(line, pos)) ? 1.0f : 0.55f;
-    return w * static_cast<float>(px);
+// A character's advance: the font's, else an estimate (Chinese square, Latin narrower).
+float Advance(TTF_Font* font, char32_t c, int px) {
+    if (!font) return (IsWide(c) ? 1.0f : 0.55f) * static_cast<float>(px);
+    auto& cache = S().advances[font];
+    if (auto it = cache.find(c); it != cache.end()) return it->second;
+    int minx, maxx, miny, maxy, advance = 0;
+    TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
+    return cache[c] = static_cast<float>(advance);
 }
+
+// Widths from advances and kerning rather than from shaping whole lines: shaping costs far more, and
+// lines are measured many times while they are broken.
+struct Measure {
+    std::vector<size_t> bounds;  // byte offsets of the characters, and the end
+    std::vector<float> x;        // the pen position before each character, and at the end
+    std::vector<bool> wide;
+
+    Measure(TTF_Font* font, std::string_view s, int px) {
+        char32_t prev = 0;
+        float pen = 0;
+        for (size_t pos = 0; pos < s.size();) {
+            bounds.push_back(pos);
+            const char32_t c = Font::NextCodePoint(s, pos);
+            if (font && prev)
+                pen += static_cast<float>(
+                    TTF_GetFontKerningSizeGlyphs32(font, static_cast<Uint32>(prev), static_cast<Uint32>(c)));
+            x.push_back(pen);
+            pen += Advance(font, c, px);
+            wide.push_back(IsWide(c));
+            prev = c;
+        }
+        bounds.push_back(s.size());
+        x.push_back(pen);
+    }
+    size_t chars() const { return wide.size(); }
+    float Width(size_t first, size_t last) const { return x[last] - x[first]; }
+};
 
 float MeasureWith(TTF_Font* font, std::string_view line, int px) {
-    if (line.empty()) return 0;
-    int w = 0, h = 0;
-    if (!font || TTF_SizeUTF8(font, std::string(line).c_str(), &w, &h) != 0) return EstimateWidth(line, px);
-    return static_cast<float>(w);
+    const Measure m(font, line, px);
+    return m.Width(0, m.chars());
 }
 
-// Greedy line breaking of one paragraph.
-void WrapParagraph(TTF_Font* font, std::string_view para, int px, float maxWidth, std::vector<std::string>& out) {
-    std::string line;
-    size_t pos = 0;
-    while (pos < para.size()) {
-        // The next piece: spaces and one word, or spaces and one wide character.
-        size_t end = pos;
-        while (end < para.size() && para[end] == ' ')
-            ++end;
-        size_t probe = end;
-        const char32_t first = end < para.size() ? Font::NextCodePoint(para, probe) : U' ';
-        if (!IsWide(first)) {
-            while (probe < para.size() && para[probe] != ' ') {
-                size_t next = probe;
-                if (IsWide(Font::NextCodePoint(para, next))) break;
-                probe = next;
+// Greedy line breaking of one paragraph: the longest run that fits, cut back to its last break
+// opportunity (before a space, beside a Chinese character); a word longer than a line is split.
+void WrapParagraph(TTF_Font* font, std::string_view para, int px, float maxWidth,
+                   std::vector<std::string>& out) {
+    const Measure m(font, para, px);
+    const size_t chars = m.chars();
+    size_t first = 0;
+    while (true) {
+        size_t last = first + 1;  // a line holds at least one character
+        while (last < chars && m.Width(first, last + 1) <= maxWidth)
+            ++last;
+        if (last >= chars) {
+            out.emplace_back(para.substr(m.bounds[first]));
+            return;
+        }
+        size_t cut = last;
+        for (size_t k = last; k > first; --k) {
+            if (para[m.bounds[k]] == ' ' || m.wide[k] || m.wide[k - 1]) {
+                cut = k;
+                break;
             }
         }
-        end = probe;
-        const std::string_view piece = para.substr(pos, end - pos);
-        if (line.empty() || MeasureWith(font, line + std::string(piece), px) <= maxWidth) {
-            line += piece;
-        } else {
-            out.push_back(line);
-            line = std::string(piece.substr(std::min(piece.find_first_not_of(' '), piece.size())));
-        }
-        // A word longer than the line is split between characters.
-        while (MeasureWith(font, line, px) > maxWidth) {
-            size_t cut = 0, next = 0;
-            while (next < line.size()) {
-                size_t after = next;
-                Font::NextCodePoint(line, after);
-                if (next > 0 && MeasureWith(font, std::string_view(line).substr(0, after), px) > maxWidth) break;
-                cut = next = after;
-            }
-            if (cut == 0 || cut >= line.size()) break;
-            out.push_back(line.substr(0, cut));
-            line.erase(0, cut);
-        }
-        pos = end;
+        size_t lineEnd = cut;
+        while (lineEnd > first + 1 && para[m.bounds[lineEnd - 1]] == ' ')
+            --lineEnd;
+        out.emplace_back(para.substr(m.bounds[first], m.bounds[lineEnd] - m.bounds[first]));
+        first = cut;
+        while (first < chars && para[m.bounds[first]] == ' ')
+            ++first;
+        if (first == chars) return;
     }
-    out.push_back(line);
 }
 
 }  // namespace
@@ -158,6 +188,9 @@ void Font::SetFiles(const Files& files) {
     for (auto& [key, font] : s.open)
         if (font) TTF_CloseFont(font);
     s.open.clear();
+    s.advances.clear();
+    s.bytes[0].reset();
+    s.bytes[1].reset();
     s.files = files;
     s.reported[0] = s.reported[1] = false;
 }
@@ -195,12 +228,14 @@ std::shared_ptr<Texture> Font::Render(std::string_view text, const std::vector<s
     std::vector<SDL_Surface*> rows;
     int width = 0;
     for (const std::string& line : lines) {
-        SDL_Surface* surface = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
+        SDL_Surface* surface =
+            line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
         rows.push_back(surface);
         if (surface) width = std::max(width, surface->w);
     }
     const int ascentBox = TTF_FontHeight(font);
-    const int height = static_cast<int>(std::ceil(lineHeight * static_cast<float>(lines.size() - 1))) + ascentBox;
+    const int height =
+        static_cast<int>(std::ceil(lineHeight * static_cast<float>(lines.size() - 1))) + ascentBox;
     std::shared_ptr<Texture> texture;
     if (width > 0 && height > 0) {
         texture = std::make_shared<Texture>(width, height);
@@ -218,7 +253,8 @@ std::shared_ptr<Texture> Font::Render(std::string_view text, const std::vector<s
             for (int y = 0; y < s->h; ++y) {
                 const int ty = height - 1 - (top + y);
                 if (ty < 0 || ty >= height) continue;
-                const auto* src = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                const auto* src =
+                    reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
                 for (int x = 0; x < s->w; ++x) {
                     Uint8 r, g, b, a;
                     SDL_GetRGBA(src[x], s->format, &r, &g, &b, &a);

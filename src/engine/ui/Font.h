@@ -30,8 +30,8 @@ public:
     static std::vector<std::string> Wrap(std::string_view text, int px, float maxWidth);
     // White glyphs, coverage in alpha; each line placed by `alignX` (0 left, 0.5 centred, 1 right) and
     // `lineHeight` pixels below the last. None when no font opens or there is nothing to draw.
-    static std::shared_ptr<Texture> Render(std::string_view text, const std::vector<std::string>& lines, int px,
-                                           float alignX, float lineHeight);
+    static std::shared_ptr<Texture> Render(std::string_view text, const std::vector<std::string>& lines,
+                                           int px, float alignX, float lineHeight);
 
     // Decodes the code point at `pos` and moves past it; U+FFFD for bytes that are not UTF-8.
     static char32_t NextCodePoint(std::string_view s, size_t& pos);

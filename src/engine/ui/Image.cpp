@@ -23,8 +23,10 @@ std::shared_ptr<Texture> MakeCorners(Alpha alpha) {
     auto& px = t->pixels();
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            const float cx = std::clamp(x + 0.5f, static_cast<float>(kRadius), static_cast<float>(kSize - kRadius));
-            const float cy = std::clamp(y + 0.5f, static_cast<float>(kRadius), static_cast<float>(kSize - kRadius));
+            const float cx =
+                std::clamp(x + 0.5f, static_cast<float>(kRadius), static_cast<float>(kSize - kRadius));
+            const float cy =
+                std::clamp(y + 0.5f, static_cast<float>(kRadius), static_cast<float>(kSize - kRadius));
             const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
             uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
             p[0] = p[1] = p[2] = 255;
@@ -49,11 +51,9 @@ const Texture* ShadowTexture() {
     return t.get();
 }
 
-// Where a coordinate of [lo, lo + size] falls in a texture span, through left and right borders.
-float SliceCoord(float x, float lo, float size, float bl, float br, float u0, float us, float ubl, float ubr) {
-    const float fit = bl + br > size && bl + br > 0 ? size / (bl + br) : 1.0f;
-    bl *= fit;
-    br *= fit;
+// Where a coordinate of [lo, lo + size] falls in a texture span, through fitted borders bl and br.
+float SliceCoord(float x, float lo, float size, float bl, float br, float u0, float us, float ubl,
+                 float ubr) {
     const float hi = lo + size;
     if (x < lo + bl) return u0 + (x - lo) / bl * ubl;
     if (x > hi - br) return u0 + us - (hi - x) / br * ubr;
@@ -106,8 +106,8 @@ void Image::Populate(UiMesh& mesh, const GraphicEntry& where) {
     if (m_cornerRadius > 0 && m_shadow > 0) {
         const float s = m_shadow;
         const Padding border{m_cornerRadius + s, m_cornerRadius + s, m_cornerRadius + s, m_cornerRadius + s};
-        mesh.AddSliced(ShadowTexture(), {r.x - s, r.y - s * 1.35f, r.width + 2 * s, r.height + 2 * s}, {0, 0, 1, 1},
-                       border, l.uvBorder, Color(0, 0, 0, 0.35f * color.a));
+        mesh.AddSliced(ShadowTexture(), {r.x - s, r.y - s * 1.35f, r.width + 2 * s, r.height + 2 * s},
+                       {0, 0, 1, 1}, border, l.uvBorder, Color(0, 0, 0, 0.35f * color.a));
     }
     if (l.sliced)
         mesh.AddSliced(l.texture, r, l.uv, l.border, l.uvBorder, color);
@@ -120,9 +120,10 @@ bool Image::HitTest(Vector2 local, const Rect& rect) const {
     if (m_alphaHitTest <= 0) return true;
     const Layout l = MakeLayout();
     if (!l.texture || l.texture->isRenderTarget() || l.texture->pixels().empty()) return true;
-    const float u = SliceCoord(local.x, rect.x, rect.width, l.border.left, l.border.right, l.uv.x, l.uv.width,
+    const Padding b = UiMesh::FitBorder(l.border, rect.width, rect.height);
+    const float u = SliceCoord(local.x, rect.x, rect.width, b.left, b.right, l.uv.x, l.uv.width,
                                l.uvBorder.left, l.uvBorder.right);
-    const float v = SliceCoord(local.y, rect.y, rect.height, l.border.bottom, l.border.top, l.uv.y, l.uv.height,
+    const float v = SliceCoord(local.y, rect.y, rect.height, b.bottom, b.top, l.uv.y, l.uv.height,
                                l.uvBorder.bottom, l.uvBorder.top);
     const int w = l.texture->width(), h = l.texture->height();
     const int x = std::clamp(static_cast<int>(u * static_cast<float>(w)), 0, w - 1);

@@ -22,17 +22,33 @@ public:
     BG_DEFINE_MEMBER_ENUM(Type, BG_IMAGE_TYPE)
     friend BG_ENUM_FROM_JSON(Type)
 
-    const std::shared_ptr<const Sprite>& sprite() const;
+        const std::shared_ptr<const Sprite>& sprite() const;
     void setSprite(std::shared_ptr<const Sprite> sprite);
-    Type type() const { return m_type; }
-    void setType(Type t) { m_type = t; }
-    void setBorder(const Padding& b) { m_border = b; }
-    float cornerRadius() const { return m_cornerRadius; }
-    void setCornerRadius(float r) { m_cornerRadius = r; }
-    void setShadow(float width) { m_shadow = width; }
+    Type type() const {
+        return m_type;
+    }
+    void setType(Type t) {
+        m_type = t;
+    }
+    void setBorder(const Padding& b) {
+        m_border = b;
+    }
+    float cornerRadius() const {
+        return m_cornerRadius;
+    }
+    void setCornerRadius(float r) {
+        m_cornerRadius = r;
+    }
+    void setShadow(float width) {
+        m_shadow = width;
+    }
     // Pointer hits on pixels less opaque than this pass through (0: the whole rectangle takes them).
-    float alphaHitTestMinimumThreshold() const { return m_alphaHitTest; }
-    void setAlphaHitTestMinimumThreshold(float t) { m_alphaHitTest = t; }
+    float alphaHitTestMinimumThreshold() const {
+        return m_alphaHitTest;
+    }
+    void setAlphaHitTestMinimumThreshold(float t) {
+        m_alphaHitTest = t;
+    }
 
     void Populate(UiMesh& mesh, const GraphicEntry& where) override;
     bool HitTest(Vector2 local, const Rect& rect) const override;

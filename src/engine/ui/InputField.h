@@ -20,16 +20,26 @@ public:
     BG_DEFINE_MEMBER_ENUM(ContentType, BG_INPUT_CONTENT_TYPE)
     friend BG_ENUM_FROM_JSON(ContentType)
 
-    Event<const std::string&> onValueChanged;
+        Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
 
-    const std::string& text() const { return m_text; }
+    const std::string& text() const {
+        return m_text;
+    }
     void setText(std::string text);
     void SetTextWithoutNotify(std::string text);
-    int characterLimit() const { return m_characterLimit; }
-    void setCharacterLimit(int limit) { m_characterLimit = limit; }
-    void setContentType(ContentType t) { m_contentType = t; }
-    bool isFocused() const { return m_editing; }
+    int characterLimit() const {
+        return m_characterLimit;
+    }
+    void setCharacterLimit(int limit) {
+        m_characterLimit = limit;
+    }
+    void setContentType(ContentType t) {
+        m_contentType = t;
+    }
+    bool isFocused() const {
+        return m_editing;
+    }
 
     void OnSelect() override;
     void OnDeselect() override;

@@ -62,8 +62,10 @@ void GridLayoutGroup::SetLayout(RectTransform& self) {
     const int columns = ColumnCount(self);
     const int rows = (n + columns - 1) / columns;
     const int used = std::min(n, columns);
-    const float blockW = static_cast<float>(used) * m_cellSize.x + static_cast<float>(std::max(used - 1, 0)) * m_spacing.x;
-    const float blockH = static_cast<float>(rows) * m_cellSize.y + static_cast<float>(std::max(rows - 1, 0)) * m_spacing.y;
+    const float blockW =
+        static_cast<float>(used) * m_cellSize.x + static_cast<float>(std::max(used - 1, 0)) * m_spacing.x;
+    const float blockH =
+        static_cast<float>(rows) * m_cellSize.y + static_cast<float>(std::max(rows - 1, 0)) * m_spacing.y;
     const float top = BlockTop(self, blockH);
     const float inner = self.rect().width - m_padding.left - m_padding.right;
     const float left = m_padding.left + (inner - blockW) * AnchorFraction(m_childAlignment).x;
@@ -76,7 +78,8 @@ void GridLayoutGroup::SetLayout(RectTransform& self) {
 
 BG_REGISTER_ABSTRACT_COMPONENT(LayoutGroup, Component, BG_FIELD(m_padding), BG_FIELD(m_childAlignment),
                                BG_FIELD(m_fitContentHeight))
-BG_REGISTER_COMPONENT(VerticalLayoutGroup, LayoutGroup, BG_FIELD(m_spacing), BG_FIELD(m_childForceExpandWidth))
+BG_REGISTER_COMPONENT(VerticalLayoutGroup, LayoutGroup, BG_FIELD(m_spacing),
+                      BG_FIELD(m_childForceExpandWidth))
 BG_REGISTER_COMPONENT(GridLayoutGroup, LayoutGroup, BG_FIELD(m_cellSize), BG_FIELD(m_spacing),
                       BG_FIELD(m_constraintCount))
 

@@ -63,7 +63,7 @@ public:
     void setCellSize(const Vector2& s) { m_cellSize = s; }
     void setSpacing(const Vector2& s) { m_spacing = s; }
     void setConstraintCount(int columns) { m_constraintCount = columns; }
-    // Columns for `count` children in the current width.
+    // Columns in the current width.
     int ColumnCount(const RectTransform& self) const;
 
 private:

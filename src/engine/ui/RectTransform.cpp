@@ -122,7 +122,8 @@ Vector2 RectTransform::anchorReference() const {
 
 Affine2D RectTransform::LocalToParent(const Rect& parent) const {
     const Vector2 fraction = m_anchorMin + Vector2::Scale(m_anchorMax - m_anchorMin, m_pivot);
-    const Vector2 origin = Vector2(parent.x, parent.y) + Vector2::Scale(fraction, Size(parent)) + m_anchoredPosition;
+    const Vector2 origin =
+        Vector2(parent.x, parent.y) + Vector2::Scale(fraction, Size(parent)) + m_anchoredPosition;
     const Transform& t = transform();
     Affine2D r = Affine2D::FromMatrix(Matrix4x4::TRS(Vector3::zero, t.localRotation(), t.localScale()));
     r.t = origin;
@@ -160,7 +161,7 @@ std::array<Vector2, 4> ScreenCorners(const RectTransform& rect) {
 
 }  // namespace RectTransformUtility
 
-BG_REGISTER_COMPONENT(RectTransform, Component, BG_FIELD(m_anchorMin), BG_FIELD(m_anchorMax), BG_FIELD(m_pivot),
-                      BG_FIELD(m_anchoredPosition), BG_FIELD(m_sizeDelta))
+BG_REGISTER_COMPONENT(RectTransform, Component, BG_FIELD(m_anchorMin), BG_FIELD(m_anchorMax),
+                      BG_FIELD(m_pivot), BG_FIELD(m_anchoredPosition), BG_FIELD(m_sizeDelta))
 
 }  // namespace bg

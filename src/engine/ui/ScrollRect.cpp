@@ -38,7 +38,8 @@ void ScrollRect::MoveContent(Vector2 anchoredPosition) {
     const RectTransform* view = GetComponent<RectTransform>();
     if (!content || !view) return;
     const Vector2 old = content->anchoredPosition();
-    content->setAnchoredPosition({m_horizontal ? anchoredPosition.x : old.x, m_vertical ? anchoredPosition.y : old.y});
+    content->setAnchoredPosition(
+        {m_horizontal ? anchoredPosition.x : old.x, m_vertical ? anchoredPosition.y : old.y});
     const Rect b = ContentBounds(), v = view->rect();
     const float dx = m_horizontal ? Correction(b.x, b.width, v.x, v.width, false) : 0.0f;
     const float dy = m_vertical ? Correction(b.y, b.height, v.y, v.height, true) : 0.0f;
@@ -66,14 +67,16 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     const RectTransform* view = GetComponent<RectTransform>();
     RectTransform* content = m_content.get();
     if (!view || !content) return;
-    m_dragging = RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.pressPosition, m_pointerStart);
+    m_dragging =
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.pressPosition, m_pointerStart);
     m_contentStart = content->anchoredPosition();
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
     const RectTransform* view = GetComponent<RectTransform>();
     Vector2 local;
-    if (!m_dragging || !view || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.position, local))
+    if (!m_dragging || !view ||
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.position, local))
         return;
     MoveContent(m_contentStart + (local - m_pointerStart));
 }
@@ -84,7 +87,8 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     if (RectTransform* content = m_content.get())
-        MoveContent(content->anchoredPosition() + Vector2(e.scrollDelta.x, -e.scrollDelta.y) * m_scrollSensitivity);
+        MoveContent(content->anchoredPosition() +
+                    Vector2(e.scrollDelta.x, -e.scrollDelta.y) * m_scrollSensitivity);
 }
 
 void ScrollRect::LateUpdate() {
@@ -92,7 +96,7 @@ void ScrollRect::LateUpdate() {
     if (RectTransform* content = m_content.get()) MoveContent(content->anchoredPosition());
 }
 
-BG_REGISTER_COMPONENT(ScrollRect, Component, BG_FIELD(m_content), BG_FIELD(m_horizontal), BG_FIELD(m_vertical),
-                      BG_FIELD(m_scrollSensitivity))
+BG_REGISTER_COMPONENT(ScrollRect, Component, BG_FIELD(m_content), BG_FIELD(m_horizontal),
+                      BG_FIELD(m_vertical), BG_FIELD(m_scrollSensitivity))
 
 }  // namespace bg

@@ -28,7 +28,8 @@ public:
     bool IsInteractable() const;
     State currentState() const;
     Graphic* targetGraphic() const;
-    void SetColors(const Color& normal, const Color& highlighted, const Color& pressed, const Color& disabled);
+    void SetColors(const Color& normal, const Color& highlighted, const Color& pressed,
+                   const Color& disabled);
     // Takes the focus.
     void Select();
 

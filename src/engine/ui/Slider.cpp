@@ -81,7 +81,8 @@ void Slider::OnDrag(PointerEventData& e) {
     if (IsInteractable()) MoveTo(e.position);
 }
 
-BG_REGISTER_COMPONENT(Slider, Selectable, BG_FIELD(m_minValue), BG_FIELD(m_maxValue), BG_FIELD(m_wholeNumbers),
-                      BG_FIELD(m_value), BG_FIELD(m_fillRect), BG_FIELD(m_handleRect))
+BG_REGISTER_COMPONENT(Slider, Selectable, BG_FIELD(m_minValue), BG_FIELD(m_maxValue),
+                      BG_FIELD(m_wholeNumbers), BG_FIELD(m_value), BG_FIELD(m_fillRect),
+                      BG_FIELD(m_handleRect))
 
 }  // namespace bg

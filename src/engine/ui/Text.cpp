@@ -10,7 +10,8 @@
 namespace bg {
 
 float Text::LineHeight() const {
-    return Font::LineHeight(m_text, m_fontSize) * m_lineSpacing;
+    lines();
+    return m_fontLineHeight * m_lineSpacing;
 }
 
 const std::vector<std::string>& Text::lines() const {
@@ -18,6 +19,7 @@ const std::vector<std::string>& Text::lines() const {
     LayoutKey key{m_text, m_fontSize, m_wrap && rt ? rt->size().x : 0.0f};
     if (!(key == m_layoutKey)) {
         m_lines = Font::Wrap(m_text, m_fontSize, key.width);
+        m_fontLineHeight = Font::LineHeight(m_text, m_fontSize);
         m_layoutKey = std::move(key);
     }
     return m_lines;
@@ -54,11 +56,12 @@ void Text::Populate(UiMesh& mesh, const GraphicEntry& where) {
     }
     const float scale = where.scale > 0 ? where.scale : 1;
     const Vector2 align = AnchorFraction(m_alignment);
-    TextureKey key{std::move(shown), std::max(1, static_cast<int>(std::lround(m_fontSize * scale))), align.x,
-                   Font::LineHeight(m_text, std::max(1, static_cast<int>(std::lround(m_fontSize * scale)))) *
-                       m_lineSpacing};
+    TextureKey key{std::move(shown),
+                   std::max(1, static_cast<int>(std::lround(static_cast<float>(m_fontSize) * scale))),
+                   align.x, m_lineSpacing};
     if (!(key == m_textureKey)) {
-        m_texture = Font::Render(m_text, key.lines, key.px, key.alignX, key.lineHeight);
+        const float pxLineHeight = Font::LineHeight(m_text, key.px) * m_lineSpacing;
+        m_texture = Font::Render(m_text, key.lines, key.px, key.alignX, pxLineHeight);
         m_textureKey = std::move(key);
     }
     if (!m_texture) return;
@@ -74,7 +77,7 @@ void Text::Populate(UiMesh& mesh, const GraphicEntry& where) {
     mesh.AddQuad(m_texture.get(), {at.x, at.y, w, h}, {0, 0, 1, 1}, drawColor());
 }
 
-BG_REGISTER_COMPONENT(Text, Graphic, BG_FIELD(m_text), BG_FIELD(m_fontSize), BG_FIELD(m_alignment), BG_FIELD(m_wrap),
-                      BG_FIELD(m_lineSpacing))
+BG_REGISTER_COMPONENT(Text, Graphic, BG_FIELD(m_text), BG_FIELD(m_fontSize), BG_FIELD(m_alignment),
+                      BG_FIELD(m_wrap), BG_FIELD(m_lineSpacing))
 
 }  // namespace bg

@@ -57,10 +57,11 @@ private:
     };
     mutable LayoutKey m_layoutKey;
     mutable std::vector<std::string> m_lines;
+    mutable float m_fontLineHeight = 0;  // at the reference size
     struct TextureKey {
         std::vector<std::string> lines;
         int px = 0;
-        float alignX = 0, lineHeight = 0;
+        float alignX = 0, lineSpacing = 0;
         bool operator==(const TextureKey&) const = default;
     };
     TextureKey m_textureKey;

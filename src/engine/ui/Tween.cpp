@@ -128,7 +128,8 @@ Tweener& Tween::AnchorPos(RectTransform& rect, const Vector2& to, float duration
     return RunnerOf(rect).Add(std::move(t));
 }
 
-Tweener& Tween::PunchRotation(RectTransform& rect, const Vector3& punch, float duration, int vibrato, float elasticity) {
+Tweener& Tween::PunchRotation(RectTransform& rect, const Vector3& punch, float duration, int vibrato,
+                              float elasticity) {
     auto t = std::unique_ptr<Tweener>(new Tweener(Tweener::Kind::PunchRotation, rect, duration));
     t->m_fromRotation = rect.transform().localRotation();
     t->m_to3 = punch;

@@ -48,7 +48,8 @@ void UiMesh::AddQuad(const Texture* texture, const Rect& local, const Rect& uv, 
         const Rect& c = *m_where.clip;
         const Vector2 s0 = m.Apply({l.x, l.y}), s1 = m.Apply({l.x + l.width, l.y + l.height});
         float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
-        if (!ClipSpan(s0.x, s1.x, c.x, c.x + c.width, x0, x1) || !ClipSpan(s0.y, s1.y, c.y, c.y + c.height, y0, y1))
+        if (!ClipSpan(s0.x, s1.x, c.x, c.x + c.width, x0, x1) ||
+            !ClipSpan(s0.y, s1.y, c.y, c.y + c.height, y0, y1))
             return;
         l = {local.x + x0 * local.width, local.y + y0 * local.height, (x1 - x0) * local.width,
              (y1 - y0) * local.height};
@@ -76,19 +77,18 @@ void UiMesh::AddQuad(const Texture* texture, const Rect& local, const Rect& uv, 
     ++m_batches.back().count;
 }
 
+Padding UiMesh::FitBorder(const Padding& b, float width, float height) {
+    float fit = 1;
+    if (b.left + b.right > width) fit = std::min(fit, width / (b.left + b.right));
+    if (b.top + b.bottom > height) fit = std::min(fit, height / (b.top + b.bottom));
+    return {b.left * fit, b.right * fit, b.top * fit, b.bottom * fit};
+}
+
 void UiMesh::AddSliced(const Texture* texture, const Rect& local, const Rect& uv, const Padding& border,
                        const Padding& uvBorder, const Color& color) {
-    // Borders that do not fit shrink in proportion, as a rounded box smaller than its corners does.
-    const float fitX = border.left + border.right > local.width && border.left + border.right > 0
-                           ? local.width / (border.left + border.right)
-                           : 1.0f;
-    const float fitY = border.top + border.bottom > local.height && border.top + border.bottom > 0
-                           ? local.height / (border.top + border.bottom)
-                           : 1.0f;
-    const float xs[4] = {local.x, local.x + border.left * fitX, local.x + local.width - border.right * fitX,
-                         local.x + local.width};
-    const float ys[4] = {local.y, local.y + border.bottom * fitY, local.y + local.height - border.top * fitY,
-                         local.y + local.height};
+    const Padding b = FitBorder(border, local.width, local.height);
+    const float xs[4] = {local.x, local.x + b.left, local.x + local.width - b.right, local.x + local.width};
+    const float ys[4] = {local.y, local.y + b.bottom, local.y + local.height - b.top, local.y + local.height};
     const float us[4] = {uv.x, uv.x + uvBorder.left, uv.x + uv.width - uvBorder.right, uv.x + uv.width};
     const float vs[4] = {uv.y, uv.y + uvBorder.bottom, uv.y + uv.height - uvBorder.top, uv.y + uv.height};
     for (int row = 0; row < 3; ++row)

@@ -24,6 +24,8 @@ public:
     void AddQuad(const Texture* texture, const Rect& local, const Rect& uv, const Color& color);
     // Nine slices: the borders keep their size, the middle stretches. `border` in local units,
     // `uvBorder` in texture coordinates.
+    // Borders that do not fit shrink together, so that round corners stay round (a pill, a disc).
+    static Padding FitBorder(const Padding& border, float width, float height);
     void AddSliced(const Texture* texture, const Rect& local, const Rect& uv, const Padding& border,
                    const Padding& uvBorder, const Color& color);
 

@@ -11,9 +11,10 @@
 namespace bg {
 
 // Where content sits in its box.
-#define BG_TEXT_ANCHOR(X)                                                                                   \
-    X(UpperLeft, 0) X(UpperCenter, 1) X(UpperRight, 2) X(MiddleLeft, 3) X(MiddleCenter, 4) X(MiddleRight, 5) \
-    X(LowerLeft, 6) X(LowerCenter, 7) X(LowerRight, 8)
+#define BG_TEXT_ANCHOR(X)                                                                                    \
+    X(UpperLeft, 0)                                                                                          \
+    X(UpperCenter, 1) X(UpperRight, 2) X(MiddleLeft, 3) X(MiddleCenter, 4) X(MiddleRight, 5) X(LowerLeft, 6) \
+        X(LowerCenter, 7) X(LowerRight, 8)
 BG_DEFINE_ENUM(TextAnchor, BG_TEXT_ANCHOR)
 
 // The anchor as a fraction of the box: (0, 0) lower left, (1, 1) upper right.
@@ -42,8 +43,10 @@ void ReadEnumJson(const nlohmann::json& j, E& e) {
 }  // namespace bg
 
 // Declares the by-name JSON reading of a named enumeration; write it in the enumeration's namespace.
-#define BG_ENUM_FROM_JSON(E) \
-    inline void from_json(const nlohmann::json& j, E& e) { ::bg::ReadEnumJson(j, e); }
+#define BG_ENUM_FROM_JSON(E)                               \
+    inline void from_json(const nlohmann::json& j, E& e) { \
+        ::bg::ReadEnumJson(j, e);                          \
+    }
 
 namespace bg {
 BG_ENUM_FROM_JSON(TextAnchor)

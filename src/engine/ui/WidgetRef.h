@@ -91,7 +91,6 @@ public:
         m_looked = true;
     }
 
-
 private:
     T* Find() const {
         SceneObject* go = Lookup();

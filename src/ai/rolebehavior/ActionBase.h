@@ -1,0 +1,55 @@
+#pragma once
+// The action layer on top of wandering: pursues a nearby enemy along planned paths and gives each
+// enemy kind its hooks for attacking. While a path is followed, wandering stands aside.
+#include <string>
+#include <string_view>
+
+#include "ai/findpath/AutoFindPath.h"
+#include "ai/rolebehavior/BaseBehavior.h"
+
+namespace bg {
+
+class ActionBase : public BaseBehavior {
+    BG_COMPONENT(ActionBase)
+public:
+    bool isProcessing() const override;
+    // The role's data as the factory hands it on; nothing here.
+    virtual void OnRoleData(float nData1, float nData2, float nData3);
+    // The first role of another side within fDstn world units: teams 1 to 4, then the neutral
+    // side, each in registry order; obstacles (machines, makers) are never chosen.
+    Role* FindEnemyNearby(float fDstn) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    // The action frame without the time-scale check.
+    void ActionFrame();
+
+    virtual void OnFindPathFinish();
+    virtual void OnFindPathFailed(AutoFindPath::ERROR eEvent);
+    virtual void ProcessAttack() {}
+    void EndPursueState();
+    void SetIntent(std::string_view intent);
+    // To the host, which relays the new speed to every device.
+    void SendSpeedChange(float speed) const;
+    // Role data as a whole number; values beyond int saturate and NaN reads 0.
+    static int TruncData(float value);
+
+    Ref<Role> m_roleBase;
+    bool m_enablePursueEnemy = false;
+    float m_dstnPursueEnemy = 5;
+    float m_maxTimePursue = 6;
+    TimeOut m_timeoutPursue;
+    TimeOut m_cdPursue;
+    std::string m_guidEnemy;
+    bool m_bPursuing = false;
+    Ref<AutoFindPath> m_findPath;
+    TimeOut m_processPursueInterval;
+
+private:
+    void ProcessPursue();
+};
+
+}  // namespace bg

@@ -1,0 +1,173 @@
+#include "net/ClientGameMessage.h"
+
+#include "core/MessageHelper.h"
+#include "core/MessageName.h"
+#include "net/MsgDefine.h"
+#include "net/MsgRecords.h"
+#include "world/BomberMan.h"
+#include "world/BomberThrow3.h"
+#include "world/BomberThrowTarget.h"
+#include "world/Game.h"
+#include "world/GlobalData.h"
+#include "world/MachineExplode.h"
+#include "world/MachineRayExplode.h"
+#include "world/MapLayer.h"
+#include "world/RoleMgr.h"
+
+namespace bg {
+namespace {
+
+template <typename T = Role>
+T* FindRole(const std::string& guid) {
+    return RoleMgr::Instance().GetRole<T>(guid);
+}
+
+void OnRoleMove(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgRoleMove>();
+    Role* role = FindRole(msg.guid);
+    if (!role) return;
+    // A stop lands on the host's position; a move starts from it.
+    if (msg.dierction == DIR::NONE) {
+        role->OnStopMove();
+        role->SetPosition(msg.posWorld);
+        return;
+    }
+    role->SetPosition(msg.posWorld);
+    role->OnMove(msg.dierction);
+}
+
+void OnPlayerMove(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgPlayerMove>();
+    Role* role = FindRole(msg.guid);
+    if (!role) return;
+    if (msg.dierction == Vector2(0, 0)) {
+        role->OnStopMove();
+        role->SetPosition(msg.posWorld);
+        return;
+    }
+    role->SetPosition(msg.posWorld);
+    role->OnMove(msg.dierction);
+}
+
+void OnFaceToPos(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgFaceToPos>();
+    if (Role* role = FindRole(msg.guidRole)) role->OnFaceToPos(msg.posGrid);
+}
+
+void OnSpeedChange(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgSpeedChange>();
+    if (Role* role = FindRole(msg.guidRole)) role->setMoveSpeed(msg.speed);
+}
+
+void OnRotate(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgRotate>();
+    if (Role* role = FindRole(msg.guidRole)) role->OnRotate(msg.direction);
+}
+
+void OnSetBomb(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgSetBomb>();
+    if (auto* bomber = FindRole<BomberMan>(msg.guidOwner)) bomber->OnSetBomb(msg.guidBomb, msg.posGrid);
+}
+
+void OnThrowBomb(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgSetBomb>();
+    if (auto* thrower = FindRole<BomberThrowTarget>(msg.guidOwner))
+        thrower->OnThrowBomb(msg.guidBomb, msg.posGrid);
+}
+
+void OnThrow3Bomb(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgThrow3Bomb>();
+    if (auto* thrower = FindRole<BomberThrow3>(msg.guidRole)) thrower->OnThrow3Bomb(msg);
+}
+
+void OnMachineExplode(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgRoleGuid>();
+    if (auto* machine = FindRole<MachineExplode>(msg.guid)) machine->OnExplode();
+}
+
+void OnMachineExtendExplode(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgMachineExtendExplode>();
+    if (auto* machine = FindRole<MachineRayExplode>(msg.guid))
+        machine->OnExplode(msg.dir, msg.explodeLen, msg.team, msg.guidAttacker);
+}
+
+void OnRoleDie(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgRoleGuid>();
+    if (Role* role = FindRole(msg.guid)) role->OnDead();
+}
+
+void OnDeleteRole(NetMessage& netMsg) {
+    RoleMgr::Instance().DelRole(netMsg.ReadMessage<MsgRoleGuid>().guid);
+}
+
+void OnBornInvincible(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgRoleGuid>();
+    if (Role* role = FindRole(msg.guid)) role->StartInvincible(INVINCIBLE_TYPE::INVINCIBLE_BORN);
+}
+
+void OnCreateItem(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgMapItemInfo>();
+    if (MapLayer* map = MapLayer::Instance()) map->CreateMapItem(msg.posGrid, msg.itemType);
+}
+
+void OnDestroyMapItem(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgMapItemInfo>();
+    Game::Instance()->OnDestroyMapItem(msg.posGrid, msg.itemType);
+}
+
+void OnGainMapItem(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgGainMapItem>();
+    Game::Instance()->OnRoleGainMapItem(msg.guidRole, msg.posGrid);
+}
+
+// Only this device's hero's numbers are shown here.
+void OnUpdateScore(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgUpdateScore>();
+    if (msg.guidRole != GlobalData::HeroId) return;
+    Game::Instance()->UpdateScore(msg.nScore, msg.nKillAmount);
+    MessageHelper::Broadcast(MessageName::UPDATE_SCORE);
+}
+
+void OnUpdateLife(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgUpdateLife>();
+    if (msg.guidRole != GlobalData::HeroId) return;
+    Game::Instance()->UpdateLife(msg.nLife);
+    MessageHelper::Broadcast(MessageName::UPDATE_LIFE);
+}
+
+void OnUpdateLeftTime(NetMessage& netMsg) {
+    Game::Instance()->SetLeftTime(netMsg.ReadMessage<MsgUpdateLeftTime>().leftTime);
+}
+
+}  // namespace
+
+ClientGameMessage& ClientGameMessage::Instance() {
+    static ClientGameMessage instance;
+    return instance;
+}
+
+bool ClientGameMessage::RegisterMessage(NetClient& client) {
+    client.RegisterHandler(MsgDefine::RoleMove, OnRoleMove);
+    client.RegisterHandler(MsgDefine::PlayerMove, OnPlayerMove);
+    client.RegisterHandler(MsgDefine::FaceToPos, OnFaceToPos);
+    client.RegisterHandler(MsgDefine::SpeedChange, OnSpeedChange);
+    client.RegisterHandler(MsgDefine::Rotate, OnRotate);
+    client.RegisterHandler(MsgDefine::SetBomb, OnSetBomb);
+    client.RegisterHandler(MsgDefine::ThrowBomb, OnThrowBomb);
+    client.RegisterHandler(MsgDefine::Throw3Bomb, OnThrow3Bomb);
+    client.RegisterHandler(MsgDefine::MachineExplode, OnMachineExplode);
+    client.RegisterHandler(MsgDefine::MachineExtendExplode, OnMachineExtendExplode);
+    client.RegisterHandler(MsgDefine::RoleDie, OnRoleDie);
+    client.RegisterHandler(MsgDefine::DeleteRole, OnDeleteRole);
+    client.RegisterHandler(MsgDefine::BornInvincible, OnBornInvincible);
+    client.RegisterHandler(MsgDefine::CreateItem, OnCreateItem);
+    client.RegisterHandler(MsgDefine::DestroyMapItem, OnDestroyMapItem);
+    client.RegisterHandler(MsgDefine::GainMapItem, OnGainMapItem);
+    client.RegisterHandler(MsgDefine::UpdateScore, OnUpdateScore);
+    client.RegisterHandler(MsgDefine::UpdateLife, OnUpdateLife);
+    client.RegisterHandler(MsgDefine::UpdateLeftTime, OnUpdateLeftTime);
+    myClient = &client;
+    return true;
+}
+
+}  // namespace bg

@@ -1,0 +1,118 @@
+#include "net/ClientMessage.h"
+
+#include "core/MessageHelper.h"
+#include "core/MessageName.h"
+#include "engine/Guid.h"
+#include "engine/Log.h"
+#include "net/CPlayerInfoMgr.h"
+#include "net/MsgDefine.h"
+#include "net/MsgRecords.h"
+#include "world/Game.h"
+#include "world/GlobalData.h"
+#include "world/MapLayer.h"
+#include "world/RoleFactory.h"
+#include "world/RoleMgr.h"
+
+namespace bg {
+namespace {
+
+void OnConnected(NetMessage&) {
+    Log::Info("ClientMessage.OnConnected");
+    NetClient* client = ClientMessage::myClient;
+    if (!client) return;
+    client->Send(MsgDefine::GameInfo, MsgNone{});
+    // Every connection is a new player.
+    GlobalData::HeroId = NewGuid();
+    MsgPlayerInfo info;
+    info.guid = GlobalData::HeroId;
+    client->Send(MsgDefine::PlayerInfo, info);
+}
+
+void OnPlayerEnter(NetMessage& netMsg) {
+    Log::Info("ClientMessage.OnPlayerInfo");
+    const auto msg = netMsg.ReadMessage<MsgPlayerInfo>();
+    CPlayerInfoMgr::Instance().AddPlayerInfo({msg.guid, msg.userName});
+    MessageHelper::Broadcast(MessageName::PLAYER_ENTER, msg);
+}
+
+void OnPlayerLevae(NetMessage& netMsg) {
+    Log::Info("ClientMessage.OnPlayerLevae");
+    const auto msg = netMsg.ReadMessage<MsgRoleGuid>();
+    CPlayerInfoMgr::Instance().DelPlayerInfo(msg.guid);
+    RoleMgr::Instance().DelRole(msg.guid);
+    MessageHelper::Broadcast(MessageName::PLAYER_LEAVE, msg);
+}
+
+void OnGameInfo(NetMessage& netMsg) {
+    GlobalData::gameMode = netMsg.ReadMessage<MsgGameInfo>().gameMode;
+}
+
+void OnUpdateTeamInfo(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgTeamInfo>();
+    CPlayerInfoMgr::Instance().UpdateTeamInfo({msg.guid, msg.team, msg.roleType, msg.color});
+    MessageHelper::Broadcast(MessageName::UPDATE_TEAM_INFO, msg.guid);
+}
+
+void OnCustomMapSize(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgCustomMapSize>();
+    if (MapLayer* map = MapLayer::Instance()) map->OnInitCustomMap(msg.size, msg.groundType);
+}
+
+void OnCustomMapItem(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgCustomMapItem>();
+    if (MapLayer* map = MapLayer::Instance()) map->CreateMapItem(msg.posGrid, msg.itemType);
+}
+
+void OnCreateEnmey(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgCreateEnemy>();
+    if (!RoleFactory::Instance().CreateRole(msg.roleType, msg.guid, msg.posGrid, TEAM::NEUTRAL, true))
+        Log::Error("ClientMessage.OnCreateEnmey error: create enemy type {0} failed.",
+                   EnumName(msg.roleType));
+}
+
+void OnRoleData(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgRoleData>();
+    if (Role* role = RoleMgr::Instance().GetRole(msg.guidRole))
+        role->OnRoleData(msg.nData1, msg.nData2, msg.nData3);
+}
+
+void OnMapExtraInfo(NetMessage& netMsg) {
+    Game::Instance()->OnMapExtraInfo(netMsg.ReadMessage<MsgMapExtraInfo>());
+}
+
+void OnCreatePlayer(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgCreatePlayer>();
+    Game::Instance()->CreatePlayer(msg.guid, msg.posGrid, msg.roleType, msg.items);
+}
+
+}  // namespace
+
+ClientMessage& ClientMessage::Instance() {
+    static ClientMessage instance;
+    return instance;
+}
+
+bool ClientMessage::RegisterMessage(NetClient& client) {
+    client.RegisterHandler(TransportMsg::Connect, OnConnected);
+    client.RegisterHandler(TransportMsg::Disconnect, [](NetMessage&) {
+        Log::Info("ClientMessage.OnDisconnected");
+        MessageHelper::Broadcast(MessageName::DISCONNECT);
+    });
+    client.RegisterHandler(TransportMsg::Error, [](NetMessage&) { Log::Info("ClientMessage.OnError"); });
+    client.RegisterHandler(TransportMsg::AddPlayer,
+                           [](NetMessage&) { Log::Info("ClientMessage.OnAddPlayer"); });
+    client.RegisterHandler(MsgDefine::PlayerEnter, OnPlayerEnter);
+    client.RegisterHandler(MsgDefine::PlayerLeave, OnPlayerLevae);
+    client.RegisterHandler(MsgDefine::GameInfo, OnGameInfo);
+    client.RegisterHandler(MsgDefine::UpdateTeamInfo, OnUpdateTeamInfo);
+    client.RegisterHandler(MsgDefine::CustomMapSize, OnCustomMapSize);
+    client.RegisterHandler(MsgDefine::CustomMapItem, OnCustomMapItem);
+    client.RegisterHandler(MsgDefine::CreateEnemy, OnCreateEnmey);
+    client.RegisterHandler(MsgDefine::RoleData, OnRoleData);
+    client.RegisterHandler(MsgDefine::MapExtraInfo, OnMapExtraInfo);
+    client.RegisterHandler(MsgDefine::CreatePlayer, OnCreatePlayer);
+    myClient = &client;
+    return true;
+}
+
+}  // namespace bg

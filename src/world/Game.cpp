@@ -1,0 +1,66 @@
+#include "world/Game.h"
+
+#include "net/GameFunc.h"
+#include "net/MsgDefine.h"
+#include "net/NetworkFunc.h"
+#include "world/MapItem.h"
+#include "world/MapLayer.h"
+#include "world/RoleFactory.h"
+#include "world/RoleMgr.h"
+
+namespace bg {
+
+void Game::Awake() {
+    if (!AwakeSingleton()) return;
+    RoleFactory::Instance().Bind(&gameObject(), &Game::DestroyMapItem);
+}
+
+Role* Game::CreatePlayer(const std::string& guid, const Vector2& posGrid, ROLE_TYPE roleType,
+                         const std::vector<MAP_ITEM>& items) {
+    Role* role = RoleFactory::Instance().CreateRole(roleType, guid, posGrid, TEAM::TEAM1, false);
+    if (!role) return nullptr;
+    role->MakePlayer();
+    for (MAP_ITEM item : items)
+        role->OnGainItem(item);
+    return role;
+}
+
+void Game::OnMapExtraInfo(const MsgMapExtraInfo& info) {
+    m_bGameLoaded = true;
+    m_timeLeft = info.mapTime;
+}
+
+void Game::UpdateScore(int nScore, int nKill) {
+    m_nHeroScore = nScore;
+    m_nKill = nKill;
+}
+
+void Game::GetScore(int& nScore, int& nKill) const {
+    nScore = m_nHeroScore;
+    nKill = m_nKill;
+}
+
+void Game::OnDestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem) {
+    if (MapLayer* map = MapLayer::Instance()) map->DelMapItem(posGrid, mapItem);
+}
+
+void Game::OnRoleGainMapItem(const std::string& guidRole, const Vector2& posGrid) {
+    Role* role = RoleMgr::Instance().GetRole(guidRole);
+    MapLayer* map = MapLayer::Instance();
+    if (!role || !map) return;
+    MapItem* item = map->GetHideItem(posGrid);
+    if (!item || !item->IsBoostItem()) return;
+    const MAP_ITEM itemType = item->ItemType();
+    role->OnGainItem(itemType);
+    map->DelMapItem(posGrid, itemType);
+}
+
+void Game::DestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem) {
+    if (!NetworkFunc::IsHost() || !MapLayer::Instance() || IsStoneKind(mapItem)) return;
+    MsgMapItemInfo msg;
+    msg.posGrid = posGrid;
+    msg.itemType = mapItem;
+    GameFunc::SendMsg(MsgDefine::DestroyMapItem, msg);
+}
+
+}  // namespace bg
