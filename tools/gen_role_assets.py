@@ -131,11 +131,11 @@ def renderers(tree):
 
 # ---- Models. Each faces +z (a role's facing) and stands on the ground at y = 0. ----
 
-def eyes(y, z, spread, white=0.14, pupil=0.07, mat="Role/Black"):
+def eyes(y, z, spread, white=0.14, pupil=0.07):
     out = []
     for side, x in (("L", -spread), ("R", spread)):
         out.append(part(f"Eye{side}", "Sphere", "Role/White", (white, white * 1.1, white * 0.7), (x, y, z)))
-        out.append(part(f"Pupil{side}", "Sphere", mat, (pupil, pupil * 1.2, pupil * 0.6), (x, y, z + white * 0.3)))
+        out.append(part(f"Pupil{side}", "Sphere", "Role/Black", (pupil, pupil * 1.2, pupil * 0.6), (x, y, z + white * 0.3)))
     return out
 
 
@@ -149,8 +149,8 @@ def balloon():
             part("String", "Cylinder", "Role/BalloonKnot", (0.015, 0.12, 0.015), (0, 0.07, 0))]
 
 
-def beast(mat, length, height, leg, stripes=(), spots=()):
-    """A four-legged capsule body with a round head at the front."""
+def beast(mat, length, leg, stripes=(), spots=()):
+    """A four-legged capsule body with a round head at the front; shorter legs stand lower."""
     r = 0.18
     y = leg + r * 0.8
     head_z = length / 2 + 0.02
@@ -177,12 +177,12 @@ def beast(mat, length, height, leg, stripes=(), spots=()):
 
 
 def tiger():
-    return beast("Role/Tiger", 0.56, 0.5, 0.2, stripes=(-0.22, -0.08, 0.06))
+    return beast("Role/Tiger", 0.56, 0.2, stripes=(-0.22, -0.08, 0.06))
 
 
 def leopard():
     r = 0.18
-    return beast("Role/Leopard", 0.66, 0.42, 0.12,
+    return beast("Role/Leopard", 0.66, 0.12,
                  spots=((0, r, -0.24), (0.07, r - 0.01, -0.06), (-0.07, r - 0.01, 0.12), (-r, 0.04, -0.14),
                         (r, 0.04, 0.02), (-r, 0.02, 0.18), (r, 0.02, -0.24)))
 
@@ -259,8 +259,8 @@ def turret_base():
             part("Body", "Cylinder", "Role/Steel", (0.62, 0.26, 0.62), (0, 0.31, 0))]
 
 
-def barrel(length, mat="Role/Steel", y=0.56):
-    return [part("Barrel", "Cylinder", mat, (0.14, length, 0.14), (0, y, length / 2), rotation=(90, 0, 0)),
+def barrel(length, y=0.56):
+    return [part("Barrel", "Cylinder", "Role/Steel", (0.14, length, 0.14), (0, y, length / 2), rotation=(90, 0, 0)),
             part("Muzzle", "Cylinder", "Role/MuzzleGlow", (0.18, 0.05, 0.18), (0, y, length), rotation=(90, 0, 0))]
 
 

@@ -1,7 +1,10 @@
 #include "net/ClientGameMessage.h"
 
+#include "ai/findpath/AutoFindPath.h"
+#include "ai/rolebehavior/BaseBehavior.h"
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
+#include "engine/Time.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "world/BomberMan.h"
@@ -139,6 +142,43 @@ void OnUpdateLeftTime(NetMessage& netMsg) {
     Game::Instance()->SetLeftTime(netMsg.ReadMessage<MsgUpdateLeftTime>().leftTime);
 }
 
+// Any pause stops this device's game clock until the host says play.
+void OnPauseOrPlay(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgPause>();
+    Time::setTimeScale(msg.pauseType == PAUSE_TYPE::PLAY ? 1.0f : 0.0f);
+}
+
+void OnGameOver(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgGameOver>();
+    GlobalData::isWin = msg.overType == MsgGameOver::OVER_TYPE::WIN;
+    Game::Instance()->OnGameOver(msg);
+}
+
+void OnContinueGame(NetMessage& netMsg) {
+    Game::Instance()->OnContinueGame(netMsg.ReadMessage<MsgContineGame>().playTime);
+}
+
+void OnFindPath(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgFindPath>();
+    Role* role = FindRole(msg.guidRole);
+    if (AutoFindPath* path = role ? role->GetComponent<AutoFindPath>() : nullptr) path->Move(msg.listNode);
+}
+
+void StartBehaviour(Role& role) {
+    if (BaseBehavior* behaviour = role.GetComponent<BaseBehavior>()) behaviour->setEnabled(true);
+}
+
+// One enemy when it is named; every computer-steered role otherwise.
+void OnStartRoleBehaviour(NetMessage& netMsg) {
+    Role* named = FindRole(netMsg.ReadMessage<MsgRoleGuid>().guid);
+    if (named && !named->isPlayer()) {
+        StartBehaviour(*named);
+        return;
+    }
+    for (Role* role : RoleMgr::Instance().AllRole())
+        if (!role->isPlayer()) StartBehaviour(*role);
+}
+
 }  // namespace
 
 ClientGameMessage& ClientGameMessage::Instance() {
@@ -166,6 +206,11 @@ bool ClientGameMessage::RegisterMessage(NetClient& client) {
     client.RegisterHandler(MsgDefine::UpdateScore, OnUpdateScore);
     client.RegisterHandler(MsgDefine::UpdateLife, OnUpdateLife);
     client.RegisterHandler(MsgDefine::UpdateLeftTime, OnUpdateLeftTime);
+    client.RegisterHandler(MsgDefine::Pause, OnPauseOrPlay);
+    client.RegisterHandler(MsgDefine::FindPath, OnFindPath);
+    client.RegisterHandler(MsgDefine::StartRoleBehaviour, OnStartRoleBehaviour);
+    client.RegisterHandler(MsgDefine::GameOver, OnGameOver);
+    client.RegisterHandler(MsgDefine::ContinueGame, OnContinueGame);
     myClient = &client;
     return true;
 }

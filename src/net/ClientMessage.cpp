@@ -85,6 +85,14 @@ void OnCreatePlayer(NetMessage& netMsg) {
     Game::Instance()->CreatePlayer(msg.guid, msg.posGrid, msg.roleType, msg.items);
 }
 
+void OnLoadStageMap(NetMessage& netMsg) {
+    Game::Instance()->LoadStageMap(netMsg.ReadMessage<MsgStartGame>().nStage);
+}
+
+void OnStartGame(NetMessage&) {
+    Game::Instance()->OnStartGame();
+}
+
 }  // namespace
 
 ClientMessage& ClientMessage::Instance() {
@@ -111,6 +119,8 @@ bool ClientMessage::RegisterMessage(NetClient& client) {
     client.RegisterHandler(MsgDefine::RoleData, OnRoleData);
     client.RegisterHandler(MsgDefine::MapExtraInfo, OnMapExtraInfo);
     client.RegisterHandler(MsgDefine::CreatePlayer, OnCreatePlayer);
+    client.RegisterHandler(MsgDefine::LoadStageMap, OnLoadStageMap);
+    client.RegisterHandler(MsgDefine::StartGame, OnStartGame);
     myClient = &client;
     return true;
 }

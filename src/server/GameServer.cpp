@@ -171,9 +171,8 @@ void GameServer::SetBornInvincible(const std::string& guidRole) {
 }
 
 void GameServer::ChangeRole(const std::string& guidRole, ROLE_TYPE roleType) {
-    SRole* role = GetRole(guidRole);
-    if (!role) return;
-    SaveRebornInfo(*role);
+    // A dead player changes what it comes back as.
+    if (SRole* role = GetRole(guidRole)) SaveRebornInfo(*role);
     OnRebornPlayer(guidRole, roleType, false);
     m_dictServerRole.erase(guidRole);
 }

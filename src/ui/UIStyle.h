@@ -19,10 +19,11 @@ namespace bg {
 class UIStyle : public Component {
     BG_COMPONENT(UIStyle)
 public:
-#define BG_UI_STYLE(X)                                                                                    \
-    X(Panel, 0)                                                                                           \
-    X(ButtonPrimary, 1) X(ButtonSecondary, 2) X(ButtonDestructive, 3) X(Field, 4) X(Fill, 5) X(Handle, 6) \
-        X(Checkmark, 7) X(Toast, 8) X(Dim, 9) X(Title, 10) X(Body, 11) X(Small, 12)
+#define BG_UI_STYLE(X)                                                                                \
+    X(Panel, 0)                                                                                       \
+    X(ButtonPrimary, 1)                                                                               \
+    X(ButtonSecondary, 2) X(ButtonDestructive, 3) X(Field, 4) X(Fill, 5) X(Handle, 6) X(Checkmark, 7) \
+        X(Toast, 8) X(Dim, 9) X(Title, 10) X(Body, 11) X(Small, 12)
     BG_DEFINE_MEMBER_ENUM(Style, BG_UI_STYLE)
     friend BG_ENUM_FROM_JSON(Style)
 

@@ -1,8 +1,11 @@
 #include "world/Game.h"
 
+#include "engine/Time.h"
+#include "map/MapDataMgr.h"
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/NetworkFunc.h"
+#include "world/GlobalData.h"
 #include "world/MapItem.h"
 #include "world/MapLayer.h"
 #include "world/RoleFactory.h"
@@ -28,6 +31,34 @@ Role* Game::CreatePlayer(const std::string& guid, const Vector2& posGrid, ROLE_T
 void Game::OnMapExtraInfo(const MsgMapExtraInfo& info) {
     m_bGameLoaded = true;
     m_timeLeft = info.mapTime;
+}
+
+void Game::LoadStageMap(int nStage) {
+    MapLayer* map = MapLayer::Instance();
+    if (!map) return;
+    std::shared_ptr<MapData> mapData = MapDataMgr::Instance().GetStageMapData(nStage);
+    if (!mapData) return;
+    GlobalData::lastLoadIsStage = true;
+    GlobalData::lastLoadStage = nStage;
+    map->LoadMap(mapData);
+    m_bGameLoaded = true;
+}
+
+void Game::OnStartGame() {
+    Time::setTimeScale(1);
+    m_nHeroScore = 0;
+    m_nKill = 0;
+    m_nLife = 0;
+    m_gameState = GAME_STATE::PLAYING;
+}
+
+void Game::OnGameOver(const MsgGameOver&) {
+    m_gameState = GAME_STATE::GAME_OVER;
+}
+
+void Game::OnContinueGame(int playTime) {
+    m_gameState = GAME_STATE::PLAYING;
+    m_timeLeft = static_cast<float>(playTime);
 }
 
 void Game::UpdateScore(int nScore, int nKill) {

@@ -23,6 +23,11 @@ public:
     Role* CreatePlayer(const std::string& guid, const Vector2& posGrid, ROLE_TYPE roleType,
                        const std::vector<MAP_ITEM>& items);
     void OnMapExtraInfo(const MsgMapExtraInfo& info);
+    // The stage's map into the map view; nothing without a map view or such a stage.
+    void LoadStageMap(int nStage);
+    void OnStartGame();
+    void OnGameOver(const MsgGameOver& msg);
+    void OnContinueGame(int playTime);
     void UpdateScore(int nScore, int nKill);
     void GetScore(int& nScore, int& nKill) const;
     void UpdateLife(int nLife) { m_nLife = nLife; }

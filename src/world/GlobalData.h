@@ -14,6 +14,11 @@ struct GlobalData {
     static inline std::string HeroId;
     // The kind of game chosen on this device (a remote host's on its clients).
     static inline GAME_MODE gameMode = GAME_MODE::STAGE;
+    // The map of the last load or start request.
+    static inline bool lastLoadIsStage = true;
+    static inline int lastLoadStage = 0;
+    // Whether the last match was won.
+    static inline bool isWin = false;
     // Where bombs and blast pieces are placed; none puts them at the scene's root.
     static inline Ref<SceneObject> BombParent;
     static inline Ref<SceneObject> explodeEffectRoot;

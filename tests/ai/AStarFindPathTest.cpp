@@ -16,7 +16,8 @@ using Path = std::optional<std::vector<Point>>;
 std::string Show(const Path& path) {
     if (!path) return "none";
     std::string s;
-    for (const Point& p : *path) s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+    for (const Point& p : *path)
+        s += "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
     return s;
 }
 
@@ -30,22 +31,42 @@ struct Case {
 
 // Rows top to bottom; y grows upwards, so the last row is y = 0.
 const std::vector<Case> kCases = {
-    {"straight", {".....", ".....", "....."}, {1, 1}, {3, 1}, 99999,
+    {"straight",
+     {".....", ".....", "....."},
+     {1, 1},
+     {3, 1},
+     99999,
      std::vector<Point>{{1, 1}, {2, 1}, {3, 1}}},
     {"single cell", {".....", ".....", "....."}, {1, 1}, {1, 1}, 99999, std::vector<Point>{{1, 1}}},
     {"blocked target", {".....", "...#.", "....."}, {1, 1}, {3, 1}, 99999, std::nullopt},
     {"target outside", {".....", ".....", "....."}, {1, 1}, {5, 1}, 99999, std::nullopt},
     // The start holds the searcher's own bomb: it is never tested.
-    {"start on its own bomb", {".....", ".#...", "....."}, {1, 1}, {3, 1}, 99999,
+    {"start on its own bomb",
+     {".....", ".#...", "....."},
+     {1, 1},
+     {3, 1},
+     99999,
      std::vector<Point>{{1, 1}, {2, 1}, {3, 1}}},
     {"enclosed target", {"..#..", ".#.#.", "..#.."}, {0, 0}, {2, 1}, 99999, std::nullopt},
     // DOWN is tried first, so a detour round a stone goes below it.
-    {"detour prefers down", {".....", ".#...", "....."}, {0, 1}, {2, 1}, 99999,
+    {"detour prefers down",
+     {".....", ".#...", "....."},
+     {0, 1},
+     {2, 1},
+     99999,
      std::vector<Point>{{0, 1}, {0, 0}, {1, 0}, {2, 0}, {2, 1}}},
     // Every open cell ties on F here: the heap rules alone pick this staircase.
-    {"ties settled by the heap", {"...", "...", "..."}, {0, 0}, {2, 2}, 99999,
+    {"ties settled by the heap",
+     {"...", "...", "..."},
+     {0, 0},
+     {2, 2},
+     99999,
      std::vector<Point>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 2}}},
-    {"limit 0 reaches the first neighbour popped", {".....", ".....", "....."}, {1, 1}, {2, 1}, 0,
+    {"limit 0 reaches the first neighbour popped",
+     {".....", ".....", "....."},
+     {1, 1},
+     {2, 1},
+     0,
      std::vector<Point>{{1, 1}, {2, 1}}},
     {"limit 0 reaches the start", {".....", ".....", "....."}, {1, 1}, {1, 1}, 0, std::vector<Point>{{1, 1}}},
     {"limit 0 stops short", {".....", ".....", "....."}, {1, 1}, {3, 1}, 0, std::nullopt},

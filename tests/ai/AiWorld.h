@@ -62,7 +62,8 @@ public:
             for (int x = 0; x < static_cast<int>(size.x); ++x) {
                 const Vector2 cell(static_cast<float>(x), static_cast<float>(y));
                 bool keep = false;
-                for (const Vector2& o : open) keep = keep || o == cell;
+                for (const Vector2& o : open)
+                    keep = keep || o == cell;
                 if (!keep) map->CreateMapItem(cell, MAP_ITEM::STONE);
             }
     }

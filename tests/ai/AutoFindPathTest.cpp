@@ -24,9 +24,12 @@ TEST(AutoFindPath, TurningPoints) {
          {{1, 1}, {2, 1}, {3, 1}, {3, 2}, {3, 3}},
          {{{1, 1}, DIR::RIGHT}, {{3, 1}, DIR::UP}, {{3, 3}, DIR::NONE}}},
         {"repeated cell skipped", {{1, 1}, {1, 1}, {1, 0}}, {{{1, 1}, DIR::DOWN}, {{1, 0}, DIR::NONE}}},
-        {"back and forth", {{2, 1}, {1, 1}, {2, 1}}, {{{2, 1}, DIR::LEFT}, {{1, 1}, DIR::RIGHT}, {{2, 1}, DIR::NONE}}},
+        {"back and forth",
+         {{2, 1}, {1, 1}, {2, 1}},
+         {{{2, 1}, DIR::LEFT}, {{1, 1}, DIR::RIGHT}, {{2, 1}, DIR::NONE}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(AutoFindPath::PosList2NodeList(c.path), c.nodes) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoFindPath::PosList2NodeList(c.path), c.nodes) << c.name;
 }
 
 class FollowerTest : public ::testing::Test {

@@ -21,7 +21,8 @@ TEST(LoopSequenceDetect, ReportsTheRepeatOfTheWholeSequence) {
     LoopSequenceDetect<char> detect;
     std::string answers;
     int length = 0;
-    for (char c : std::string("ABCABC")) answers += detect.CheckLoop(c, length) ? 'T' : 'f';
+    for (char c : std::string("ABCABC"))
+        answers += detect.CheckLoop(c, length) ? 'T' : 'f';
     EXPECT_EQ(answers, "fffffT");
     EXPECT_EQ(length, 3);
 }
@@ -30,14 +31,16 @@ TEST(LoopSequenceDetect, ABrokenRepeatIsRememberedAndTheBoundHolds) {
     LoopSequenceDetect<char> detect;
     std::string answers;
     // A, B, A breaks off at C: the list becomes A B A C, which repeats in full later.
-    for (char c : std::string("ABACABAC")) answers += detect.CheckLoop(c) ? 'T' : 'f';
+    for (char c : std::string("ABACABAC"))
+        answers += detect.CheckLoop(c) ? 'T' : 'f';
     EXPECT_EQ(answers, "fffffffT");
 
     LoopSequenceDetect<int> bounded;
     bounded.SetMaxLength(2);
     // Only the last two values are kept, so 2 3 repeating is a loop although 1 came first.
     std::string bits;
-    for (int v : {1, 2, 3, 2, 3}) bits += bounded.CheckLoop(v) ? 'T' : 'f';
+    for (int v : {1, 2, 3, 2, 3})
+        bits += bounded.CheckLoop(v) ? 'T' : 'f';
     EXPECT_EQ(bits, "ffffT");
 }
 
@@ -45,7 +48,8 @@ TEST(Wandering, ExclusionDrawLeansAboveTheExcludedValue) {
     Random::Seed(11);
     std::array<int, 5> counts{};
     constexpr int kDraws = 40000;
-    for (int i = 0; i < kDraws; ++i) ++counts.at(BaseCode::Random(1, 4, {2}));
+    for (int i = 0; i < kDraws; ++i)
+        ++counts.at(BaseCode::Random(1, 4, {2}));
     EXPECT_EQ(counts[0], 0);
     EXPECT_EQ(counts[2], 0);
     EXPECT_NEAR(counts[3] / double(kDraws), 0.5, 0.02);
@@ -82,7 +86,8 @@ TEST(Wandering, SurroundedRoleStopsAndRetriesEveryHalfSecond) {
     world.world.Step(1.2);
     // A stop intent at once, at 0.5 s and at 1.0 s.
     ASSERT_EQ(world.moves.size(), 3u);
-    for (const auto& m : world.moves) EXPECT_EQ(m.dierction, DIR::NONE);
+    for (const auto& m : world.moves)
+        EXPECT_EQ(m.dierction, DIR::NONE);
 }
 
 // The direction intents and where they were made, on an open map.
@@ -103,7 +108,8 @@ TEST(Wandering, ChanceZeroTurnsOnlyWhenBlocked) {
         // Each new direction is chosen at the edge the previous one ran into.
         const Vector2 cell = MapUtility::World2Grid(moves[i].posWorld, Vector2::zero);
         const Vector2 ahead = Direction::GetNearbyPos(cell, moves[i - 1].dierction, 1);
-        EXPECT_TRUE(ahead.x < 0 || ahead.y < 0 || ahead.x > 8 || ahead.y > 6) << "turn " << i << " at " << cell;
+        EXPECT_TRUE(ahead.x < 0 || ahead.y < 0 || ahead.x > 8 || ahead.y > 6)
+            << "turn " << i << " at " << cell;
     }
 }
 

@@ -13,12 +13,15 @@ struct Item {
     char tag;
 };
 struct ByKey {
-    int operator()(const Item& a, const Item& b) const { return a.key > b.key ? 1 : (a.key < b.key ? -1 : 0); }
+    int operator()(const Item& a, const Item& b) const {
+        return a.key > b.key ? 1 : (a.key < b.key ? -1 : 0);
+    }
 };
 
 std::string Drain(PriorityQueueB<Item, ByKey>& q) {
     std::string s;
-    while (!q.Empty()) s += q.Pop().tag;
+    while (!q.Empty())
+        s += q.Pop().tag;
     return s;
 }
 
@@ -27,11 +30,13 @@ TEST(PriorityQueueB, PopsInKeyOrderAndSettlesTiesByTheSiftRules) {
     EXPECT_FALSE(q.Peek());
     // Equal keys: the element pushed first stays on top; after it leaves, the last element moves
     // up and the left child wins against an equal right child.
-    for (Item it : {Item{5, 'a'}, Item{5, 'b'}, Item{5, 'c'}, Item{5, 'd'}}) q.Push(it);
+    for (Item it : {Item{5, 'a'}, Item{5, 'b'}, Item{5, 'c'}, Item{5, 'd'}})
+        q.Push(it);
     EXPECT_EQ(q.Peek()->tag, 'a');
     EXPECT_EQ(Drain(q), "adcb");
 
-    for (Item it : {Item{4, 'd'}, Item{1, 'a'}, Item{3, 'c'}, Item{2, 'b'}}) q.Push(it);
+    for (Item it : {Item{4, 'd'}, Item{1, 'a'}, Item{3, 'c'}, Item{2, 'b'}})
+        q.Push(it);
     EXPECT_EQ(q.Count(), 4u);
     EXPECT_EQ(Drain(q), "abcd");
 }
@@ -45,7 +50,8 @@ TEST(PriorityQueueB, PushAnswersTheRestingIndex) {
 
 TEST(PriorityQueueB, SetRestoresTheHeapBothWays) {
     PriorityQueueB<Item, ByKey> q;
-    for (Item it : {Item{1, 'a'}, Item{2, 'b'}, Item{3, 'c'}, Item{4, 'd'}}) q.Push(it);
+    for (Item it : {Item{1, 'a'}, Item{2, 'b'}, Item{3, 'c'}, Item{4, 'd'}})
+        q.Push(it);
     q.Set(3, {0, 'd'});  // moves up
     q.Set(0, {9, 'd'});  // the new top moves down
     EXPECT_EQ(q[0].tag, 'a');

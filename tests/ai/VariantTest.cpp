@@ -56,7 +56,8 @@ class CorridorBomber : public ::testing::Test {
 protected:
     void Start(const std::string& variant, const std::string& fields) {
         std::vector<Vector2> open;
-        for (int x = 1; x <= 7; ++x) open.push_back({static_cast<float>(x), 3});
+        for (int x = 1; x <= 7; ++x)
+            open.push_back({static_cast<float>(x), 3});
         world.CarveCorridor(open);
         bombs = &world.inbox.Capture<MsgSetBomb>(MsgDefine::SetBomb);
         bomber = world.SpawnBehaving<BomberMan>("BomberMan", variant, fields, {1, 3});
@@ -90,7 +91,8 @@ TEST_F(CorridorBomber, WallBombSkipsTheWallBehind) {
 }
 
 TEST_F(CorridorBomber, ExplodeBomberFreezesAfterEachBomb) {
-    Start("ActionBomberExplode", R"({"m_proBombWall": 0, "m_proSetBombIgnoreWall": 100, "m_proChangeDir": 0})");
+    Start("ActionBomberExplode",
+          R"({"m_proBombWall": 0, "m_proSetBombIgnoreWall": 100, "m_proChangeDir": 0})");
     world.world.Step(0.55);  // past cell 2's centre
     ASSERT_EQ(bombs->size(), 1u);
     ASSERT_FALSE(world.moves.empty());
@@ -118,9 +120,10 @@ TEST(Variants, ThrowOneBombOverObstacles) {
     };
     for (const Case& c : cases) {
         AiWorld world;
-        for (const Vector2& s : c.stones) world.map->CreateMapItem(s, MAP_ITEM::STONE);
-        auto* role = world.SpawnBehaving<BomberThrow1>("BomberThrow1", "ActionBomberThrow1", R"({"m_throwGridDstn": 4})",
-                                                       {1, 3}, c.name);
+        for (const Vector2& s : c.stones)
+            world.map->CreateMapItem(s, MAP_ITEM::STONE);
+        auto* role = world.SpawnBehaving<BomberThrow1>("BomberThrow1", "ActionBomberThrow1",
+                                                       R"({"m_throwGridDstn": 4})", {1, 3}, c.name);
         ASSERT_TRUE(role);
         role->OnMove(DIR::RIGHT);
         const auto target = role->GetComponent<ActionBomberThrow1>()->FindThrowTarget();
@@ -131,8 +134,8 @@ TEST(Variants, ThrowOneBombOverObstacles) {
 
 TEST(Variants, ThrowThreeBombsAheadThenRightThenLeft) {
     AiWorld world;
-    auto* role = world.SpawnBehaving<BomberThrow3>("BomberThrow3", "ActionBomberThrow3", R"({"m_throwGridDstn": 4})",
-                                                   {4, 1});
+    auto* role = world.SpawnBehaving<BomberThrow3>("BomberThrow3", "ActionBomberThrow3",
+                                                   R"({"m_throwGridDstn": 4})", {4, 1});
     ASSERT_TRUE(role);
     role->OnMove(DIR::UP);
     auto* behaviour = role->GetComponent<ActionBomberThrow3>();
@@ -151,8 +154,8 @@ TEST(Variants, TargetThrowerStopsFacesAndThrowsAtWhereTheEnemyStood) {
     world.CarveCorridor({{1, 1}, {2, 1}, {2, 2}, {2, 3}, {2, 4}});
     Role* hero = world.Spawn(test::RoleWorld::Kind("Role", ""), {2, 4}, "hero", TEAM::TEAM1);
     ASSERT_TRUE(hero);
-    auto* role = world.SpawnBehaving<BomberThrowTarget>("BomberThrowTarget", "ActionThrowTarget",
-                                                        R"({"m_throwGridDstn": 4, "m_proChangeDir": 0})", {1, 1});
+    auto* role = world.SpawnBehaving<BomberThrowTarget>(
+        "BomberThrowTarget", "ActionThrowTarget", R"({"m_throwGridDstn": 4, "m_proChangeDir": 0})", {1, 1});
     ASSERT_TRUE(role);
     world.world.Step(0.55);  // (2, 1)'s centre reached at 0.5 s
     ASSERT_EQ(faces.size(), 1u);
@@ -185,11 +188,13 @@ TEST(Variants, SlyBomberLeavesTheEdgeFirst) {
     };
     for (const Case& c : cases) {
         AiWorld world({15, 11});
-        for (const Vector2& s : c.stones) world.map->CreateMapItem(s, MAP_ITEM::STONE);
-        ASSERT_TRUE(world.Spawn(test::RoleWorld::Kind("Role", ""), {2, 6}, std::string("hero") + c.name, TEAM::TEAM1));
-        auto* role = world.SpawnBehaving<BomberMan>("BomberMan", "ActionSlyBomber",
-                                                    R"({"m_enableAvoidPlayer": true, "m_searchPlayerDstn": 5})",
-                                                    {1, 5}, c.name);
+        for (const Vector2& s : c.stones)
+            world.map->CreateMapItem(s, MAP_ITEM::STONE);
+        ASSERT_TRUE(world.Spawn(test::RoleWorld::Kind("Role", ""), {2, 6}, std::string("hero") + c.name,
+                                TEAM::TEAM1));
+        auto* role = world.SpawnBehaving<BomberMan>(
+            "BomberMan", "ActionSlyBomber", R"({"m_enableAvoidPlayer": true, "m_searchPlayerDstn": 5})",
+            {1, 5}, c.name);
         ASSERT_TRUE(role);
         EXPECT_EQ(role->GetComponent<ActionSlyBomber>()->FindFoothold(), c.foothold) << c.name;
     }

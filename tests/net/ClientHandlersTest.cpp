@@ -5,10 +5,13 @@
 #include <string>
 
 #include "../server/ServerWorld.h"
+#include "ai/rolebehavior/BaseBehavior.h"
+#include "engine/Time.h"
 #include "net/CPlayerInfoMgr.h"
 #include "net/ClientGameMessage.h"
 #include "net/ClientMessage.h"
 #include "net/MsgDefine.h"
+#include "world/Game.h"
 #include "world/GlobalData.h"
 #include "world/RoleFactory.h"
 
@@ -26,6 +29,7 @@ protected:
         NetClient& client = *NetworkMgr::Instance().client();
         ClientMessage::Instance().RegisterMessage(client);
         ClientGameMessage::Instance().RegisterMessage(client);
+        w.world.StepFrames(2);  // the connection makes this device's hero identifier
     }
     ~ClientHandlers() override { CPlayerInfoMgr::Instance().ClearAll(); }
 
@@ -122,6 +126,61 @@ TEST_F(ClientHandlers, AnEnemyThatCannotBeMadeIsReported) {
     Role* coin = RoleMgr::Instance().GetRole("e1");
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->team(), TEAM::NEUTRAL);
+}
+
+TEST_F(ClientHandlers, OnlyTheHerosNumbersAreKeptAndOnlyAWinIsAWin) {
+    MsgUpdateScore score;
+    score.guidRole = "other";
+    score.nScore = 99;
+    FromHost(MsgDefine::UpdateScore, score);
+    MsgUpdateLife life;
+    life.guidRole = GlobalData::HeroId;
+    life.nLife = 2;
+    FromHost(MsgDefine::UpdateLife, life);
+    int nScore = -1, nKill = -1;
+    Game::Instance()->GetScore(nScore, nKill);
+    EXPECT_EQ(nScore, 0);
+    EXPECT_EQ(Game::Instance()->GetLife(), 2);
+
+    for (auto [over, win] : {std::pair{MsgGameOver::OVER_TYPE::WIN, true},
+                             {MsgGameOver::OVER_TYPE::LOSE, false},
+                             {MsgGameOver::OVER_TYPE::SHOW_SCORE, false}}) {
+        MsgGameOver msg;
+        msg.overType = over;
+        FromHost(MsgDefine::GameOver, msg);
+        EXPECT_EQ(GlobalData::isWin, win) << EnumName(over);
+        EXPECT_EQ(Game::Instance()->gameState(), GAME_STATE::GAME_OVER);
+    }
+}
+
+TEST_F(ClientHandlers, BehaviourStartsForTheNamedEnemyOrForEveryComputerRole) {
+    Role* first = w.SpawnAsset("Prefab/Balloon", {2, 2}, "first");
+    Role* second = w.SpawnAsset("Prefab/Balloon", {4, 4}, "second");
+    Role* player = w.SpawnAsset("Prefab/Balloon", {6, 4}, "player");
+    player->MakePlayer();
+    auto behaviour = [](Role* role) { return role->GetComponent<BaseBehavior>(); };
+    ASSERT_TRUE(behaviour(first) && behaviour(second) && behaviour(player));
+    for (Role* role : {first, second, player})
+        behaviour(role)->setEnabled(false);
+    MsgRoleGuid msg;
+    msg.guid = "second";
+    FromHost(MsgDefine::StartRoleBehaviour, msg);
+    EXPECT_FALSE(behaviour(first)->enabled());
+    EXPECT_TRUE(behaviour(second)->enabled());
+    msg.guid = "player";
+    FromHost(MsgDefine::StartRoleBehaviour, msg);
+    EXPECT_TRUE(behaviour(first)->enabled()) << "a player's identifier starts every computer role";
+    EXPECT_FALSE(behaviour(player)->enabled());
+}
+
+TEST_F(ClientHandlers, APauseStopsTheClockUntilPlay) {
+    MsgPause pause;
+    pause.pauseType = PAUSE_TYPE::OPEN_MENU;
+    FromHost(MsgDefine::Pause, pause);
+    EXPECT_EQ(Time::timeScale(), 0);
+    pause.pauseType = PAUSE_TYPE::PLAY;
+    FromHost(MsgDefine::Pause, pause);
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 }  // namespace

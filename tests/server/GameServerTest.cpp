@@ -120,6 +120,24 @@ TEST_F(Match, HeroDiesInItsOwnBlastLosesALifeAndIsRebornInvincibleWhereItDied) {
     EXPECT_TRUE(reborn->isAlive());
 }
 
+TEST_F(Match, ChangingRoleRecreatesThePlayerWhereItStandsWithItsItems) {
+    const auto& created = w.Sent<MsgCreatePlayer>(MsgDefine::CreatePlayer);
+    const auto& deleted = w.Sent<MsgRoleGuid>(MsgDefine::DeleteRole);
+    Start();
+    server->GetRole("hero")->AddItem(MAP_ITEM::ITEM_SHOE);
+    MsgChangeRole change;
+    change.guidRole = "hero";
+    change.roleType = ROLE_TYPE::Bomber_Sly;
+    Send(MsgDefine::ChangeRole, change);
+    ASSERT_EQ(deleted.size(), 1u);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].roleType, ROLE_TYPE::Bomber_Sly);
+    EXPECT_EQ(created[0].posGrid, Vector2(1, 1));
+    EXPECT_EQ(created[0].items, std::vector<MAP_ITEM>{MAP_ITEM::ITEM_SHOE});
+    ASSERT_NE(server->GetRole("hero"), nullptr) << "rebuilt on the next frame";
+    EXPECT_EQ(server->GetRole("hero")->invincibleType(), INVINCIBLE_TYPE::NONE);
+}
+
 TEST_F(Match, KillingACoinCreditsItsPointsAndOneKill) {
     const auto& scores = w.Sent<MsgUpdateScore>(MsgDefine::UpdateScore);
     Start();

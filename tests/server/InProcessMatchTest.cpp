@@ -32,16 +32,14 @@ protected:
         NetClient& client = *NetworkMgr::Instance().client();
         ClientMessage::Instance().RegisterMessage(client);
         ClientGameMessage::Instance().RegisterMessage(client);
-        GlobalData::HeroId = "hero";
-        MsgPlayerInfo info;
-        info.guid = "hero";
-        client.Send(MsgDefine::PlayerInfo, info);
+        // The client announces itself on its connection, as the host player.
         w.world.StepFrames(2);
+        heroId = GlobalData::HeroId;
         auto map = std::make_shared<MapData>();
         map->playTime = 60;
         GameServer::curtMapData = map;
         hero = dynamic_cast<BomberMan*>(
-            Game::Instance()->CreatePlayer("hero", {2, 2}, ROLE_TYPE::Bomber_Normal, {}));
+            Game::Instance()->CreatePlayer(heroId, {2, 2}, ROLE_TYPE::Bomber_Normal, {}));
         w.Spawn(ServerWorld::Kind("Role", R"("m_roleType": 54)"), {7, 5}, "coin");
         server->StartGame();
         w.world.StepFrames(1);
@@ -54,18 +52,29 @@ protected:
 
     ServerWorld w;
     GameServer* server = GameServer::Instance();
+    std::string heroId;
     BomberMan* hero = nullptr;
 };
 
-TEST_F(HostAndClient, HeroDiesInItsOwnBlastAndLosesALife) {
+TEST_F(HostAndClient, HeroDiesInItsOwnBlastLosesALifeAndIsRebornInvincibleWhereItDied) {
     ASSERT_TRUE(hero);
     hero->SetBomb();
     w.world.StepFrames(3);
     ASSERT_EQ(hero->GetLeftBombNum(), 0) << "the relayed lay made the bomb on the client";
     w.world.Step(3.3);
     EXPECT_FALSE(hero->isAlive()) << "the host's bomb went off and its fire reached the hero";
-    EXPECT_EQ(server->GetLife("hero"), 2);
-    EXPECT_EQ(server->GetRole("hero"), nullptr);
+    EXPECT_EQ(server->GetLife(heroId), 2);
+    EXPECT_EQ(server->GetRole(heroId), nullptr);
+
+    w.world.Step(2.5);  // the death is played, then reported by the host device
+    Role* reborn = RoleMgr::Instance().GetRole(heroId);
+    ASSERT_NE(reborn, nullptr);
+    EXPECT_TRUE(reborn->isAlive());
+    EXPECT_EQ(reborn->posGrid(), Vector2(2, 2));
+    EXPECT_EQ(reborn->invincibleType(), INVINCIBLE_TYPE::INVINCIBLE_BORN);
+    ASSERT_NE(server->GetRole(heroId), nullptr);
+    EXPECT_EQ(server->GetRole(heroId)->invincibleType(), INVINCIBLE_TYPE::INVINCIBLE_BORN);
+    EXPECT_EQ(Game::Instance()->GetLife(), 2);
 }
 
 TEST_F(HostAndClient, HeroBreaksAWallAndPicksUpTheItemUnderIt) {
@@ -81,7 +90,7 @@ TEST_F(HostAndClient, HeroBreaksAWallAndPicksUpTheItemUnderIt) {
     hero->SetPosition(MapUtility::Grid2World({3, 2}));
     w.world.StepFrames(3);
     EXPECT_TRUE(hero->HasItem(MAP_ITEM::ITEM_SHOE));
-    EXPECT_TRUE(server->GetRole("hero")->HasItem(MAP_ITEM::ITEM_SHOE));
+    EXPECT_TRUE(server->GetRole(heroId)->HasItem(MAP_ITEM::ITEM_SHOE));
     EXPECT_EQ(w.map->GetHideItem({3, 2}), nullptr);
 }
 

@@ -45,7 +45,9 @@ public:
     bool MoveTo(const Vector2& posTarget);
     // Starts following; a path already followed is replaced. False for an empty path.
     bool Move(const std::vector<Point>& listNode);
-    bool IsMoving() const { return m_bMoving; }
+    bool IsMoving() const {
+        return m_bMoving;
+    }
 
     static std::vector<Node> PosList2NodeList(const std::vector<Point>& listPos);
 

@@ -5,7 +5,8 @@ namespace bg {
 namespace {
 
 size_t Hash(const Point& p) {
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(p.X)) << 32) | static_cast<uint32_t>(p.Y);
+    const uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(p.X)) << 32) | static_cast<uint32_t>(p.Y);
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
@@ -14,7 +15,8 @@ size_t Hash(const Point& p) {
 void PointSet::Clear() {
     m_used = 0;
     if (++m_generation == 0) {  // stamps wrapped: forget them for real
-        for (Slot& s : m_slots) s.stamp = 0;
+        for (Slot& s : m_slots)
+            s.stamp = 0;
         m_generation = 1;
     }
 }
@@ -54,7 +56,8 @@ void PointSet::Grow() {
     const uint32_t generation = m_generation;
     m_generation = 1;
     m_used = 0;
-    for (Slot& s : m_slots) s.stamp = 0;
+    for (Slot& s : m_slots)
+        s.stamp = 0;
     for (const Slot& s : old)
         if (s.stamp == generation && !s.erased) Insert(s.p);
 }

@@ -145,7 +145,7 @@ int ActionBase::TruncData(float value) {
     return static_cast<int>(value);
 }
 
-BG_REGISTER_ABSTRACT_COMPONENT(ActionBase, BaseBehavior, BG_FIELD(m_enablePursueEnemy), BG_FIELD(m_dstnPursueEnemy),
-                               BG_FIELD(m_maxTimePursue))
+BG_REGISTER_ABSTRACT_COMPONENT(ActionBase, BaseBehavior, BG_FIELD(m_enablePursueEnemy),
+                               BG_FIELD(m_dstnPursueEnemy), BG_FIELD(m_maxTimePursue))
 
 }  // namespace bg

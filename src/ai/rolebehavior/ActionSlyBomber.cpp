@@ -83,7 +83,8 @@ std::optional<Vector2> ActionSlyBomber::FindFoothold() const {
     }
     const Vector2 enemyCell = enemy->posGrid();
     const bool sameCell = enemyCell.x == cell.x && enemyCell.y == cell.y;
-    const Vector2 away = sameCell ? Vector2(1, 1) : Direction::GetDIRVector(Direction::GetDir8(enemyCell, cell));
+    const Vector2 away =
+        sameCell ? Vector2(1, 1) : Direction::GetDIRVector(Direction::GetDir8(enemyCell, cell));
     return SearchFoothold(cell, away, m_searchPlayerDstn);
 }
 
@@ -142,7 +143,8 @@ void ActionSlyBomber::OnFindPathFinish() {
     m_tmoutBombMaker.Start();
 }
 
-BG_REGISTER_COMPONENT(ActionSlyBomber, ActionBomber, BG_FIELD(m_intervalBombMaker), BG_FIELD(m_searchMakerDstn),
-                      BG_FIELD(m_searchPlayerDstn), BG_FIELD(m_enableAvoidPlayer))
+BG_REGISTER_COMPONENT(ActionSlyBomber, ActionBomber, BG_FIELD(m_intervalBombMaker),
+                      BG_FIELD(m_searchMakerDstn), BG_FIELD(m_searchPlayerDstn),
+                      BG_FIELD(m_enableAvoidPlayer))
 
 }  // namespace bg

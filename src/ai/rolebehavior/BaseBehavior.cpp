@@ -114,7 +114,8 @@ DIR BaseBehavior::SearchNextNode(SEARCH_INFO info) const {
     }
     const auto isFree = [&](DIR dir) { return !role->IsGridBlocked(Direction::GetNearbyPos(cell, dir, 1)); };
     for (int tries = 0; tries < 4; ++tries) {
-        const int candidate = BaseCode::Random(static_cast<int>(DIR::UP), static_cast<int>(DIR::LEFT), exclusion);
+        const int candidate =
+            BaseCode::Random(static_cast<int>(DIR::UP), static_cast<int>(DIR::LEFT), exclusion);
         if (candidate < static_cast<int>(DIR::UP)) break;
         if (isFree(static_cast<DIR>(candidate))) return static_cast<DIR>(candidate);
         exclusion.insert(candidate);
@@ -129,6 +130,7 @@ void BaseBehavior::CheckCircuit() {
     m_lastNode = m_curtNode;
 }
 
-BG_REGISTER_ABSTRACT_COMPONENT(BaseBehavior, Component, BG_FIELD(m_proChangeDir), BG_FIELD(m_enableOutofCycle))
+BG_REGISTER_ABSTRACT_COMPONENT(BaseBehavior, Component, BG_FIELD(m_proChangeDir),
+                               BG_FIELD(m_enableOutofCycle))
 
 }  // namespace bg

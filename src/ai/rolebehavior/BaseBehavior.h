@@ -33,8 +33,12 @@ public:
     };
 
     // A path being followed by the layer above; wandering stands aside meanwhile.
-    virtual bool isProcessing() const { return false; }
-    bool isMoveOneStep() const { return m_bMoveOneStep; }
+    virtual bool isProcessing() const {
+        return false;
+    }
+    bool isMoveOneStep() const {
+        return m_bMoveOneStep;
+    }
     // The direction search alone, without moving.
     DIR SearchNextNode(SEARCH_INFO info) const;
 

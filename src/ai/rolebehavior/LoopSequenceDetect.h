@@ -28,7 +28,8 @@ public:
             m_bLoop = false;
             m_list.push_back(value);
             m_curtIndex = 0;
-            while (m_list.size() > MaxLength()) m_list.erase(m_list.begin());
+            while (m_list.size() > MaxLength())
+                m_list.erase(m_list.begin());
             return false;
         }
         if (value == m_list[m_curtIndex]) {
@@ -53,7 +54,9 @@ public:
     }
 
 private:
-    size_t MaxLength() const { return m_nMaxSequenceLength > 0 ? static_cast<size_t>(m_nMaxSequenceLength) : 0; }
+    size_t MaxLength() const {
+        return m_nMaxSequenceLength > 0 ? static_cast<size_t>(m_nMaxSequenceLength) : 0;
+    }
 
     std::vector<T> m_list;
     std::vector<T> m_listTemp;

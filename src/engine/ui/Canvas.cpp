@@ -37,27 +37,40 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect ScreenBounds(const Affine2D& m, const Rect& r) {
+    return Bounds({m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
+                   m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})});
+}
+
 void Walk(RectTransform& node, const Affine2D& toScreen, const Rect& rect, std::optional<Rect> clip,
           float scale, std::vector<GraphicEntry>& out) {
     SceneObject& go = node.gameObject();
-    if (auto* layout = go.GetComponent<LayoutGroup>(); layout && layout->isActiveAndEnabled())
-        layout->SetLayout(node);
-    for (Graphic* g : go.GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back({g, toScreen, rect, clip, scale});
-    if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
-        const Rect own =
-            Bounds({toScreen.Apply({rect.x, rect.y}), toScreen.Apply({rect.x, rect.y + rect.height}),
-                    toScreen.Apply({rect.x + rect.width, rect.y + rect.height}),
-                    toScreen.Apply({rect.x + rect.width, rect.y})});
-        clip = clip ? Intersect(*clip, own) : own;
+    LayoutGroup* layout = nullptr;
+    bool masks = false;
+    for (const auto& c : go.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* l = dynamic_cast<LayoutGroup*>(c.get()))
+            layout = l;
+        else if (dynamic_cast<RectMask2D*>(c.get()))
+            masks = true;
     }
+    if (layout) layout->SetLayout(node);
+    // What a mask hides entirely is neither drawn nor hit (the rows of a long list out of view).
+    const bool hidden = clip && !Overlaps(*clip, ScreenBounds(toScreen, rect));
+    for (const auto& c : go.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !hidden && g->isActiveAndEnabled())
+            out.push_back({g, toScreen, rect, clip, scale});
+    if (masks) clip = clip ? Intersect(*clip, ScreenBounds(toScreen, rect)) : ScreenBounds(toScreen, rect);
     for (Transform* child : go.transform().children()) {
         SceneObject& c = child->gameObject();
         if (!c.activeSelf() || c.pendingDestroy()) continue;
         RectTransform* rt = c.GetComponent<RectTransform>();
         if (!rt) continue;
-        const Rect childRect = rt->RectIn(rect);
-        Walk(*rt, toScreen * rt->LocalToParent(rect), childRect, clip, scale, out);
+        Walk(*rt, toScreen * rt->LocalToParent(rect), rt->RectInParent(rect), clip, scale, out);
     }
 }
 

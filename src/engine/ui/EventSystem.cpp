@@ -121,6 +121,8 @@ void EventSystem::ProcessPointer(int id, Vector2 position, bool pressed, bool re
     e.pointerId = id;
     e.delta = fresh ? Vector2::zero : position - e.position;
     e.position = position;
+    // A pointer that neither moved nor changed needs no new hit test (the mouse resting, most frames).
+    if (!fresh && !pressed && !released && e.delta.x == 0 && e.delta.y == 0) return;
     Canvas::CollectGraphics(m_entries);
     Graphic* hit = RaycastIn(m_entries, position);
     SceneObject* over = hit ? &hit->gameObject() : nullptr;

@@ -23,6 +23,17 @@ struct State {
     std::optional<std::string> bytes[2];  // the font files, read once
     std::map<std::pair<Face, int>, TTF_Font*> open;
     std::unordered_map<TTF_Font*, std::unordered_map<char32_t, float>> advances;
+
+    void CloseAll() {
+        for (auto& [key, font] : open)
+            if (font) TTF_CloseFont(font);
+        open.clear();
+        advances.clear();
+    }
+    ~State() {
+        CloseAll();
+        if (ttfReady) TTF_Quit();
+    }
 };
 
 State& S() {
@@ -185,10 +196,7 @@ char32_t Font::NextCodePoint(std::string_view s, size_t& pos) {
 
 void Font::SetFiles(const Files& files) {
     State& s = S();
-    for (auto& [key, font] : s.open)
-        if (font) TTF_CloseFont(font);
-    s.open.clear();
-    s.advances.clear();
+    s.CloseAll();
     s.bytes[0].reset();
     s.bytes[1].reset();
     s.files = files;

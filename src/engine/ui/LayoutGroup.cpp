@@ -34,18 +34,21 @@ float LayoutGroup::BlockTop(RectTransform& self, float height) {
 
 void VerticalLayoutGroup::SetLayout(RectTransform& self) {
     const auto children = LayoutChildren(self);
-    float height = 0;
-    for (const RectTransform* c : children)
-        height += c->size().y;
-    height += m_spacing * static_cast<float>(std::max<size_t>(children.size(), 1) - 1);
+    const Rect area = self.rect();
+    std::vector<Vector2> sizes;
+    float height = m_spacing * static_cast<float>(std::max<size_t>(children.size(), 1) - 1);
+    for (const RectTransform* c : children) {
+        const Rect r = c->RectInParent(area);
+        sizes.emplace_back(r.width, r.height);
+        height += r.height;
+    }
     float y = BlockTop(self, height);
-    const float inner = self.rect().width - m_padding.left - m_padding.right;
+    const float inner = area.width - m_padding.left - m_padding.right;
     const float alignX = AnchorFraction(m_childAlignment).x;
-    for (RectTransform* c : children) {
-        const Vector2 own = c->size();
-        const float w = m_childForceExpandWidth ? inner : own.x;
-        Place(*c, m_padding.left + (inner - w) * alignX, y, {w, own.y});
-        y += own.y + m_spacing;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const float w = m_childForceExpandWidth ? inner : sizes[i].x;
+        Place(*children[i], m_padding.left + (inner - w) * alignX, y, {w, sizes[i].y});
+        y += sizes[i].y + m_spacing;
     }
 }
 

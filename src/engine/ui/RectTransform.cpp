@@ -87,14 +87,17 @@ Canvas* RectTransform::canvas() const {
     return gameObject().GetComponentInParent<Canvas>();
 }
 
+Rect RectTransform::RectInParent(const Rect& parent) const {
+    const Vector2 size = Vector2::Scale(m_anchorMax - m_anchorMin, Size(parent)) + m_sizeDelta;
+    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
 Rect RectTransform::RectIn(const Rect& parent) const {
-    Vector2 size;
-    if (const Canvas* c = DrivingCanvas(*this))
-        size = c->size();
-    else
-        size = Vector2::Scale(m_anchorMax - m_anchorMin, Size(parent)) + m_sizeDelta;
-    const Vector2 pivot = DrivingCanvas(*this) ? Vector2(0.5f, 0.5f) : m_pivot;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (const Canvas* c = DrivingCanvas(*this)) {
+        const Vector2 size = c->size();
+        return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
+    }
+    return RectInParent(parent);
 }
 
 Rect RectTransform::rect() const {

@@ -72,6 +72,8 @@ public:
     Affine2D localToScreen() const;
     Rect RectIn(const Rect& parent) const;
     Affine2D LocalToParent(const Rect& parent) const;
+    // RectIn for a rectangle known not to be a root canvas's (the children of a walk down the tree).
+    Rect RectInParent(const Rect& parent) const;
 
 private:
     Vector2 m_anchorMin{0.5f, 0.5f};

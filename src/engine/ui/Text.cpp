@@ -10,19 +10,26 @@
 namespace bg {
 
 float Text::LineHeight() const {
-    lines();
+    LinesAt(m_layoutVersion ? m_layoutWidth : 0.0f);
     return m_fontLineHeight * m_lineSpacing;
+}
+
+const std::vector<std::string>& Text::LinesAt(float width) const {
+    if (m_layoutVersion == 0 || m_text != m_layoutText || m_fontSize != m_layoutFontSize ||
+        width != m_layoutWidth) {
+        m_lines = Font::Wrap(m_text, m_fontSize, width);
+        m_fontLineHeight = Font::LineHeight(m_text, m_fontSize);
+        m_layoutText = m_text;
+        m_layoutFontSize = m_fontSize;
+        m_layoutWidth = width;
+        ++m_layoutVersion;
+    }
+    return m_lines;
 }
 
 const std::vector<std::string>& Text::lines() const {
     const RectTransform* rt = rectTransform();
-    LayoutKey key{m_text, m_fontSize, m_wrap && rt ? rt->size().x : 0.0f};
-    if (!(key == m_layoutKey)) {
-        m_lines = Font::Wrap(m_text, m_fontSize, key.width);
-        m_fontLineHeight = Font::LineHeight(m_text, m_fontSize);
-        m_layoutKey = std::move(key);
-    }
-    return m_lines;
+    return LinesAt(m_wrap && rt ? rt->size().x : 0.0f);
 }
 
 float Text::preferredWidth() const {
@@ -46,23 +53,23 @@ void Text::FitToContent() {
 void Text::Populate(UiMesh& mesh, const GraphicEntry& where) {
     if (m_text.empty()) return;
     const Rect& r = where.rect;
+    const auto& all = LinesAt(m_wrap ? r.width : 0.0f);
     const float lineHeight = LineHeight();
-    std::vector<std::string> shown = lines();
     const size_t fit = std::max<size_t>(1, static_cast<size_t>(std::floor(r.height / lineHeight + 0.01f)));
-    if (shown.size() > fit) {
-        const bool keepLast = AnchorFraction(m_alignment).y == 0;
-        shown.erase(keepLast ? shown.begin() : shown.begin() + static_cast<long>(fit),
-                    keepLast ? shown.end() - static_cast<long>(fit) : shown.end());
-    }
+    const size_t count = std::min(all.size(), fit);
+    const bool keepLast = AnchorFraction(m_alignment).y == 0;
     const float scale = where.scale > 0 ? where.scale : 1;
     const Vector2 align = AnchorFraction(m_alignment);
-    TextureKey key{std::move(shown),
-                   std::max(1, static_cast<int>(std::lround(static_cast<float>(m_fontSize) * scale))),
-                   align.x, m_lineSpacing};
+    const TextureKey key{
+        m_layoutVersion, keepLast ? all.size() - count : 0,
+        count,           std::max(1, static_cast<int>(std::lround(static_cast<float>(m_fontSize) * scale))),
+        align.x,         m_lineSpacing};
     if (!(key == m_textureKey)) {
-        const float pxLineHeight = Font::LineHeight(m_text, key.px) * m_lineSpacing;
-        m_texture = Font::Render(m_text, key.lines, key.px, key.alignX, pxLineHeight);
-        m_textureKey = std::move(key);
+        const std::vector<std::string> shown(all.begin() + static_cast<long>(key.first),
+                                             all.begin() + static_cast<long>(key.first + key.count));
+        m_texture =
+            Font::Render(m_text, shown, key.px, key.alignX, Font::LineHeight(m_text, key.px) * m_lineSpacing);
+        m_textureKey = key;
     }
     if (!m_texture) return;
     const float w = static_cast<float>(m_texture->width()) / scale;

@@ -5,6 +5,7 @@
 // lines). Glyphs are drawn at the screen's pixel size, so text stays sharp at every scale. Fields:
 //   m_text; m_fontSize (titles 64, body 36, small print 28); m_color; m_alignment ("UpperLeft" ..
 //   "LowerRight"); m_wrap; m_lineSpacing (1: the font's own); m_raycastTarget.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
 
 private:
     float LineHeight() const;
+    // The lines broken at `width` (0: only at "\n"), laid out at the reference size so that line
+    // breaks do not change with the screen's scale.
+    const std::vector<std::string>& LinesAt(float width) const;
 
     std::string m_text;
     int m_fontSize = 36;
@@ -48,18 +52,16 @@ private:
     bool m_wrap = true;
     float m_lineSpacing = 1;
 
-    // Layout at the reference size, so that line breaks do not change with the screen's scale.
-    struct LayoutKey {
-        std::string text;
-        int fontSize = 0;
-        float width = -1;
-        bool operator==(const LayoutKey&) const = default;
-    };
-    mutable LayoutKey m_layoutKey;
+    mutable std::string m_layoutText;
+    mutable int m_layoutFontSize = 0;
+    mutable float m_layoutWidth = -1;
+    mutable uint64_t m_layoutVersion = 0;  // grows with every new layout
     mutable std::vector<std::string> m_lines;
     mutable float m_fontLineHeight = 0;  // at the reference size
+    // What the glyph texture shows: which lines, at which pixel size and placement.
     struct TextureKey {
-        std::vector<std::string> lines;
+        uint64_t layout = 0;
+        size_t first = 0, count = 0;
         int px = 0;
         float alignX = 0, lineSpacing = 0;
         bool operator==(const TextureKey&) const = default;

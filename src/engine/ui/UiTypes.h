@@ -13,8 +13,9 @@ namespace bg {
 // Where content sits in its box.
 #define BG_TEXT_ANCHOR(X)                                                                                    \
     X(UpperLeft, 0)                                                                                          \
-    X(UpperCenter, 1) X(UpperRight, 2) X(MiddleLeft, 3) X(MiddleCenter, 4) X(MiddleRight, 5) X(LowerLeft, 6) \
-        X(LowerCenter, 7) X(LowerRight, 8)
+    X(UpperCenter, 1)                                                                                        \
+    X(UpperRight, 2) X(MiddleLeft, 3) X(MiddleCenter, 4) X(MiddleRight, 5) X(LowerLeft, 6) X(LowerCenter, 7) \
+        X(LowerRight, 8)
 BG_DEFINE_ENUM(TextAnchor, BG_TEXT_ANCHOR)
 
 // The anchor as a fraction of the box: (0, 0) lower left, (1, 1) upper right.
