@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "UiInput.h"
 #include "engine/SceneObject.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -58,11 +59,7 @@ protected:
     }
 
     Image* AddImage(Transform& parent, const std::string& name, Vector2 anchored, Vector2 size, Color color) {
-        SceneObject* go = SceneObject::Create(name, &parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->setAnchoredPosition(anchored);
-        rt->setSizeDelta(size);
-        auto* image = go->AddComponent<Image>();
+        auto* image = test::AddUiWidget(parent, name, anchored, size)->GetComponent<Image>();
         image->setColor(color);
         return image;
     }

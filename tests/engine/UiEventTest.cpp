@@ -46,12 +46,7 @@ protected:
 
     template <typename T>
     T* AddWidget(Transform& parent, const std::string& name, Vector2 anchored, Vector2 size) {
-        SceneObject* go = SceneObject::Create(name, &parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->setAnchoredPosition(anchored);
-        rt->setSizeDelta(size);
-        go->AddComponent<Image>();
-        return go->AddComponent<T>();
+        return test::AddUiWidget(parent, name, anchored, size)->AddComponent<T>();
     }
     // A button that counts its clicks.
     Button* AddButton(const std::string& name, Vector2 anchored, int& clicks) {
@@ -59,7 +54,7 @@ protected:
         b->onClick += Delegate<void()>::Lambda([&clicks] { ++clicks; });
         return b;
     }
-    static Vector2 At(float x, float y) { return {960 + x, 540 + y}; }
+    static Vector2 At(float x, float y) { return test::ScreenAt(x, y); }
 
     test::TestWorld world;
     test::UiInput input{world};

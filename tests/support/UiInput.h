@@ -6,8 +6,25 @@
 
 #include "TestWorld.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace bg::test {
+
+// A screen point given from the centre of the 1920 × 1080 test screen.
+inline Vector2 ScreenAt(float x, float y) {
+    return {960 + x, 540 + y};
+}
+
+// An object under `parent` with a rectangle and an image that takes hits.
+inline SceneObject* AddUiWidget(Transform& parent, const std::string& name, Vector2 anchored, Vector2 size) {
+    SceneObject* go = SceneObject::Create(name, &parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->setAnchoredPosition(anchored);
+    rt->setSizeDelta(size);
+    go->AddComponent<Image>();
+    return go;
+}
 
 class UiInput {
 public:

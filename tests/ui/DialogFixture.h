@@ -36,7 +36,7 @@ protected:
                    "children": [{"name": "Button", "components": [
                      {"type": "RectTransform", "m_sizeDelta": [200, 100]}, {"type": "Image"}, {"type": "Button"}]}]}]})";
     }
-    static Vector2 At(float x, float y) { return {960 + x, 540 + y}; }
+    static Vector2 At(float x, float y) { return test::ScreenAt(x, y); }
 
     TempDir assets;
     TestWorld world{assets.path()};

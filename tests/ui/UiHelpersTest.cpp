@@ -43,14 +43,9 @@ protected:
     UiHelpersTest() { Screen::SetSize(1920, 1080); }
 
     SceneObject* AddWidget(Transform& parent, const std::string& name, Vector2 anchored, Vector2 size) {
-        SceneObject* go = SceneObject::Create(name, &parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->setAnchoredPosition(anchored);
-        rt->setSizeDelta(size);
-        go->AddComponent<Image>();
-        return go;
+        return test::AddUiWidget(parent, name, anchored, size);
     }
-    static Vector2 At(float x, float y) { return {960 + x, 540 + y}; }
+    static Vector2 At(float x, float y) { return test::ScreenAt(x, y); }
 
     test::TestWorld world;
     test::UiInput input{world};
