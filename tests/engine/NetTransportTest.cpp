@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "NetTestSupport.h"
 #include "TestWorld.h"
 #include "engine/Time.h"
 #include "engine/net/LocalClient.h"
@@ -22,6 +23,9 @@
 
 namespace bg {
 namespace {
+
+using test::FreePorts;
+using test::PumpUntil;
 
 using namespace std::chrono_literals;
 
@@ -54,17 +58,6 @@ ConnectionConfig TestConfig() {
     return c;
 }
 
-// Pumps the transport until done() holds; false after `limit` of wall-clock time.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        NetTransport::Pump();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 // What one endpoint received, in order: "connect@1", "disconnect@1", "chat@1:5:hello".
 struct Inbox {
     std::vector<std::string> lines;
@@ -88,22 +81,6 @@ struct Inbox {
         return n;
     }
 };
-
-// The first block of `count` free ports from `first`, else 1000 higher and so on: a test run of
-// another build on this machine may hold the usual ones.
-int FreePorts(int first, int count = 1) {
-    for (int base = first; base + count <= 65535; base += 1000) {
-        std::vector<std::shared_ptr<NetServer>> probes;
-        bool free = true;
-        for (int port = base; free && port < base + count; ++port) {
-            probes.push_back(NetServer::Create());
-            probes.back()->SetListenAddress("127.0.0.1");
-            free = probes.back()->Listen(port);
-        }
-        if (free) return base;
-    }
-    return first;
-}
 
 std::shared_ptr<NetServer> ListeningServer(int port, int maxConnections = 4) {
     auto server = NetServer::Create();

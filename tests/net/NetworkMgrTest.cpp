@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "NetTestSupport.h"
 #include "TestWorld.h"
 #include "engine/Time.h"
 #include "engine/net/NetTransport.h"
@@ -22,33 +23,10 @@
 namespace bg {
 namespace {
 
+using test::FreePorts;
+using test::PumpUntil;
+
 using namespace std::chrono_literals;
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        NetTransport::Pump();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-// The first block of `count` free ports from `first`, else 1000 higher and so on: a test run of
-// another build on this machine may hold the usual ones.
-int FreePorts(int first, int count = 1) {
-    for (int base = first; base + count <= 65535; base += 1000) {
-        std::vector<std::shared_ptr<NetServer>> probes;
-        bool free = true;
-        for (int port = base; free && port < base + count; ++port) {
-            probes.push_back(NetServer::Create());
-            probes.back()->SetListenAddress("127.0.0.1");
-            free = probes.back()->Listen(port);
-        }
-        if (free) return base;
-    }
-    return first;
-}
 
 // Servers that hold ports, so that the device's server must look further.
 std::vector<std::shared_ptr<NetServer>> OccupyPorts(int first, int count) {
