@@ -1,6 +1,5 @@
 #include "net/ClientGameMessage.h"
 
-#include "ai/findpath/AutoFindPath.h"
 #include "ai/rolebehavior/BaseBehavior.h"
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
@@ -160,8 +159,7 @@ void OnContinueGame(NetMessage& netMsg) {
 
 void OnFindPath(NetMessage& netMsg) {
     const auto msg = netMsg.ReadMessage<MsgFindPath>();
-    Role* role = FindRole(msg.guidRole);
-    if (AutoFindPath* path = role ? role->GetComponent<AutoFindPath>() : nullptr) path->Move(msg.listNode);
+    if (Role* role = FindRole(msg.guidRole)) role->OnMoveTo(msg.listNode);
 }
 
 void StartBehaviour(Role& role) {

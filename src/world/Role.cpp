@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/findpath/AutoFindPath.h"
 #include "core/AppConst.h"
 #include "core/DelayInvoke.h"
 #include "engine/Time.h"
@@ -68,7 +69,14 @@ void Role::SendIntent(int16_t msgType, const MessageBase& msg) {
     if (client && client->isConnected()) GameFunc::SendMsg(msgType, msg);
 }
 
+bool Role::IsFollowingPath() const {
+    const AutoFindPath* follower = m_findPath.get();
+    return follower && follower->IsMoving();
+}
+
+// While a relayed path is followed, every device turns its own copy; only the final stop is sent.
 void Role::Move(DIR dir) {
+    if (IsFollowingPath()) return Role3D::Move(dir);
     MsgRoleMove msg;
     msg.guid = m_strGuid;
     msg.posWorld = transform().position();
@@ -77,6 +85,7 @@ void Role::Move(DIR dir) {
 }
 
 void Role::Move(const Vector2& dir) {
+    if (IsFollowingPath()) return Role3D::Move(dir);
     MsgPlayerMove msg;
     msg.guid = m_strGuid;
     msg.posWorld = transform().position();
@@ -85,12 +94,21 @@ void Role::Move(const Vector2& dir) {
 }
 
 void Role::StopMove() {
+    if (IsFollowingPath()) return Role3D::StopMove();
     Move(DIR::NONE);
 }
 
-bool Role::MoveTo(const Vector2&) {
-    // Paths are planned by the path follower of computer-steered roles; a role without one has none.
-    return false;
+bool Role::MoveTo(const Vector2& posGrid) {
+    const AutoFindPath* follower = m_findPath.get();
+    if (!follower) return false;
+    auto path = follower->GetFindPathResult(posGrid);
+    if (!path || path->empty()) return false;
+    // Planned once here; every device, this one included, follows the path the host relays.
+    MsgFindPath msg;
+    msg.guidRole = m_strGuid;
+    msg.listNode = std::move(*path);
+    SendIntent(MsgDefine::FindPath, msg);
+    return true;
 }
 
 void Role::FaceToPos(const Vector2& posGrid) {
@@ -112,6 +130,10 @@ void Role::OnMove(const Vector2& dir) {
 
 void Role::OnStopMove() {
     Role3D::StopMove();
+}
+
+void Role::OnMoveTo(const std::vector<Point>& listPos) {
+    if (AutoFindPath* follower = m_findPath.get()) follower->Move(listPos);
 }
 
 void Role::SetPosition(const Vector3& posWorld) {

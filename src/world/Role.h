@@ -13,6 +13,7 @@
 #include "engine/math/Color.h"
 #include "engine/net/MessageBase.h"
 #include "map/MapEnums.h"
+#include "net/Point.h"
 #include "server/InvincibleType.h"
 #include "world/Role3D.h"
 
@@ -45,12 +46,13 @@ public:
     // movement component (the speed carries over; 1 without one).
     void MakePlayer();
 
-    // Intents to the host (nothing without a client connection).
+    // Intents to the host (nothing without a client connection); while the path follower is on a
+    // path, moves and stops apply to this device's copy at once instead.
     void Move(DIR dir) override;
     void Move(const Vector2& dir) override;
     void StopMove() override;
-    // Sends a path planned on this device; false when none can be planned (a role needs the path
-    // follower that computer-steered kinds carry).
+    // Sends a path planned on this device by its path follower; false when there is no follower or
+    // no path.
     bool MoveTo(const Vector2& posGrid) override;
     void FaceToPos(const Vector2& posGrid);
 
@@ -58,6 +60,8 @@ public:
     void OnMove(DIR dir);
     void OnMove(const Vector2& dir);
     void OnStopMove();
+    // The path follower walks the cells, if the role has one.
+    void OnMoveTo(const std::vector<Point>& listPos);
     // Places the physics body (or the object without one).
     void SetPosition(const Vector3& posWorld);
     void OnFaceToPos(const Vector2& posGrid);
@@ -95,6 +99,7 @@ protected:
     static int TruncData(float value);
     // To the host through this device's client; dropped without a connected client.
     static void SendIntent(int16_t msgType, const MessageBase& msg);
+    bool IsFollowingPath() const;
     // Whether the role data applies to this kind at all.
     bool IsConfigurable() const;
 

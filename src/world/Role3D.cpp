@@ -1,11 +1,13 @@
 #include "world/Role3D.h"
 
+#include "ai/findpath/AutoFindPath.h"
 #include "move/MapUtility.h"
 
 namespace bg {
 
 void Role3D::Awake() {
     m_move = GetComponent<AbstractMove>();
+    m_findPath = GetComponent<AutoFindPath>();
 }
 
 bool Role3D::isMoving() const {

@@ -14,12 +14,16 @@
 
 namespace bg {
 
+class AutoFindPath;
+
 class Role3D : public Component, public IRole, public IObject, public IMove4Direction, public IBlockMap {
     BG_COMPONENT(Role3D)
 public:
     const std::string& guid() const { return m_strGuid; }
     void setGuid(std::string guid) { m_strGuid = std::move(guid); }
     AbstractMove* move() const { return m_move.get(); }
+    // The path follower of computer-steered kinds; none on the others.
+    AutoFindPath* findPath() const { return m_findPath.get(); }
 
     // Those of the movement component; without one: not moving, no direction, blocked, speed 0.
     bool isMoving() const override;
@@ -48,10 +52,11 @@ public:
     bool IsPosBlocked(const Vector3& posWorld) const override;
 
 protected:
-    // Takes the movement component of its object.
+    // Takes the movement component and the path follower of its object.
     void Awake() override;
 
     Ref<AbstractMove> m_move;
+    Ref<AutoFindPath> m_findPath;
     std::string m_strGuid;
     bool m_bAlive = true;
 };

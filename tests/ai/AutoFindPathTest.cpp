@@ -118,5 +118,36 @@ TEST_F(FollowerTest, BombLaidOnThePathBlocks) {
     EXPECT_LT(role->transform().position().x, 3.0f);
 }
 
+TEST_F(FollowerTest, RoleSendsItsPlannedPathAndFollowsTheRelayedOneLocally) {
+    const auto& paths = world.inbox.Capture<MsgFindPath>(MsgDefine::FindPath);
+    world.map->CreateMapItem({4, 3}, MAP_ITEM::STONE);
+    EXPECT_FALSE(role->MoveTo({4, 3})) << "unreachable: nothing planned";
+    ASSERT_TRUE(role->MoveTo({3, 2}));
+    EXPECT_FALSE(follower->IsMoving()) << "only the relayed path is followed";
+    world.world.StepFrames(2);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].guidRole, "walker");
+    ASSERT_EQ(paths[0].listNode.size(), 4u);
+    EXPECT_EQ(paths[0].listNode.front(), (Point{1, 1}));
+    EXPECT_EQ(paths[0].listNode.back(), (Point{3, 2}));
+
+    role->OnMoveTo(paths[0].listNode);
+    ASSERT_TRUE(follower->IsMoving());
+    // While following, stops and moves act on this copy at once and are not sent.
+    const DIR leg = role->dir4();
+    ASSERT_NE(leg, DIR::NONE);
+    role->StopMove();
+    EXPECT_FALSE(role->isMoving());
+    role->Move(leg);
+    EXPECT_EQ(role->dir4(), leg);
+    world.world.StepFrames(2);
+    EXPECT_TRUE(world.moves.empty());
+    world.world.Step(3);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(AtCentreOf({3, 2})) << role->transform().position();
+    ASSERT_EQ(world.moves.size(), 1u) << "the final stop is the one intent";
+    EXPECT_EQ(world.moves[0].dierction, DIR::NONE);
+}
+
 }  // namespace
 }  // namespace bg

@@ -2,10 +2,14 @@
 // by frame: what one side decides, the other sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "ServerWorld.h"
+#include "ai/findpath/AutoFindPath.h"
+#include "core/AppConst.h"
 #include "net/ClientGameMessage.h"
 #include "net/ClientMessage.h"
 #include "net/MsgDefine.h"
@@ -92,6 +96,38 @@ TEST_F(HostAndClient, HeroBreaksAWallAndPicksUpTheItemUnderIt) {
     EXPECT_TRUE(hero->HasItem(MAP_ITEM::ITEM_SHOE));
     EXPECT_TRUE(server->GetRole(heroId)->HasItem(MAP_ITEM::ITEM_SHOE));
     EXPECT_EQ(w.map->GetHideItem({3, 2}), nullptr);
+}
+
+// An enemy whose behaviour slot carries a pursuing variant, attached switched off.
+const std::string kPursuer = R"({"name": "Pursuer", "components": [{"type": "BehaviourSlot",
+    "m_pathFollower": "AutoFindPath", "m_behaviour": "ActionBalloon", "m_behaviourFields":
+    {"m_enablePursueEnemy": true, "m_dstnPursueEnemy": 9, "m_proChangeDir": 0}},
+    {"type": "Rigidbody"}, {"type": "NormalMove", "m_moveSpeed": 2},
+    {"type": "BoxCollider", "m_size": [0.8, 0.8, 0.8]}, {"type": "Animator"},
+    {"type": "Role", "m_roleType": 52}]})";
+
+TEST_F(HostAndClient, StartedPursuerWalksARelayedPathToTheHero) {
+    ASSERT_TRUE(hero);
+    Role* enemy = w.Spawn(kPursuer, {6, 5}, "pursuer");
+    ASSERT_TRUE(enemy);
+    const AutoFindPath* follower = enemy->findPath();
+    ASSERT_TRUE(follower);
+    w.world.Step(0.5);
+    EXPECT_EQ(enemy->posGrid(), Vector2(6, 5)) << "behaviours stay off until the host starts them";
+    EXPECT_FALSE(enemy->isMoving());
+
+    NetworkMgr::Instance().server().SendToAll(MsgDefine::StartRoleBehaviour, MsgNone{});
+    bool followed = false;
+    float nearest = 99;
+    for (int frame = 0; frame < 240; ++frame) {
+        w.world.Step(1.0 / 60);
+        followed = followed || follower->IsMoving();
+        const Vector2 d = enemy->posGrid() - Vector2(2, 2);  // the hero stands still there
+        nearest = std::min(nearest, std::fabs(d.x) + std::fabs(d.y));
+    }
+    EXPECT_TRUE(followed) << "the planned path came back from the host and was followed";
+    EXPECT_EQ(enemy->moveIntent(), AppConst::IntentPursue);
+    EXPECT_LE(nearest, 1.0f) << "seven cells in four seconds at two cells a second";
 }
 
 }  // namespace
