@@ -147,34 +147,34 @@ def cell(x, y):
     return {"x": x, "y": y}
 
 
-def make_stage(index, spec):
+def make_stage(index, plan):
     rng = random.Random(f"blastgrid-stage-{index}")
     keep_free = set().union(*(start_corridor(s) for s in STARTS))
-    stones = place_stones(spec["variation"], rng, keep_free)
+    stones = place_stones(plan["variation"], rng, keep_free)
     region = reachable(stones, STARTS[0])
     assert all(s in region for s in STARTS), f"stage {index}: a start is cut off"
     # Cells no blast can reach are filled with stone, so that nothing waits where nobody can go.
     stones |= {(x, y) for x in range(WIDTH) for y in range(HEIGHT)} - region
 
     open_cells = sorted(region - keep_free)
-    enemy_cells = place_enemies(spec["enemies"], rng, open_cells)
+    enemy_cells = place_enemies(plan["enemies"], rng, open_cells)
     # Each enemy starts with a little room to move: its cell and the open cells next to it.
     around_enemies = set()
     for x, y in enemy_cells:
         around_enemies |= {(x, y), (x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)}
 
     candidates = [c for c in open_cells if c not in around_enemies]
-    walls = set(rng.sample(candidates, round(len(open_cells) * spec["wall_share"])))
-    blocks = {c: spec["stone"] for c in stones}
+    walls = set(rng.sample(candidates, round(len(open_cells) * plan["wall_share"])))
+    blocks = {c: plan["stone"] for c in stones}
     for c in walls:
-        blocks[c] = rng.choice(spec["walls"])
+        blocks[c] = rng.choice(plan["walls"])
 
     wall_list = sorted(walls)
     hidden = rng.sample(wall_list, round(len(wall_list) / 4))
-    items = dict(zip(hidden, item_mix(len(hidden), spec["specials"], spec["gold"], rng)))
+    items = dict(zip(hidden, item_mix(len(hidden), plan["specials"], plan["gold"], rng)))
 
     roles = {}
-    for (kind, d1, d2, d3), pos in zip(spec["enemies"], enemy_cells):
+    for (kind, d1, d2, d3), pos in zip(plan["enemies"], enemy_cells):
         g = guid(rng)
         roles[g] = {"guidRole": g, "posGrid": cell(*pos), "roleType": kind, "data1": d1, "data2": d2, "data3": d3}
 
@@ -183,7 +183,7 @@ def make_stage(index, spec):
 
     return {
         "stageIndex": index,
-        "groundType": spec["ground"],
+        "groundType": plan["ground"],
         "listPosPlayer": [cell(*s) for s in STARTS],
         "mapSize": cell(WIDTH, HEIGHT),
         "dictBlock": {"m_keys": [cell(*c) for c in in_order(blocks)],
@@ -199,8 +199,8 @@ def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
     folder = os.path.join(assets, "MapData")
     os.makedirs(folder, exist_ok=True)
-    for index, spec in STAGES.items():
-        jsonfmt.write(os.path.join(folder, f"MapData_{index}.json"), make_stage(index, spec))
+    for index, plan in STAGES.items():
+        jsonfmt.write(os.path.join(folder, f"MapData_{index}.json"), make_stage(index, plan))
 
 
 if __name__ == "__main__":
