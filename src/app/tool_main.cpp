@@ -7,6 +7,7 @@
 
 #include "map/MapTool.h"
 #include "net/WireTool.h"
+#include "server/MatchSim.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
                         }});
     commands.push_back({"map", "validate FILE... | info FILE: check and summarise maps", bg::RunMapCommand});
     commands.push_back({"wire", "encode RECORD JSON | decode RECORD HEX | ids: the message protocol", bg::RunWireCommand});
+    commands.push_back({"sim", "--stage N [--mode M] [--seconds S] [--seed K]: a headless autopilot match",
+                        bg::RunSimCommand});
     if (argc < 2) {
         PrintHelp(commands, stderr);
         return 2;

@@ -1,0 +1,38 @@
+#pragma once
+// A headless match on the host with its local client, the hero steered by a cautious autopilot,
+// stepped on a fixed frame time so the same options always replay the same match.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world/GameMode.h"
+
+namespace bg {
+
+struct MatchSimOptions {
+    int stage = 1;
+    GAME_MODE mode = GAME_MODE::STAGE;
+    double seconds = 120;
+    std::uint64_t seed = 1;
+};
+
+struct MatchSimResult {
+    std::string outcome = "NONE";  // WIN, LOSE, SHOW_SCORE, or NONE when the time ran out first
+    double seconds = 0;            // game time simulated
+    int score = 0;
+    int kills = 0;
+    int lives = 0;
+    int enemiesLeft = 0;
+    long frames = 0;
+    double wallMs = 0;
+    bool started = false;  // false when the stage could not be loaded or the host not set up
+
+    std::string ToJson() const;
+};
+
+MatchSimResult RunMatchSim(const MatchSimOptions& options);
+
+// `sim --stage N [--mode STAGE|ENDLESS] [--seconds S] [--seed K]`; 2 on invalid arguments.
+int RunSimCommand(const std::vector<std::string>& args);
+
+}  // namespace bg
