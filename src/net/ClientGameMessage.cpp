@@ -157,6 +157,11 @@ void OnContinueGame(NetMessage& netMsg) {
     Game::Instance()->OnContinueGame(netMsg.ReadMessage<MsgContineGame>().playTime);
 }
 
+void OnGainRewardItem(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgGainRewardItem>();
+    Game::Instance()->OnGainRewardItem(msg.guidRole, msg.items);
+}
+
 void OnFindPath(NetMessage& netMsg) {
     const auto msg = netMsg.ReadMessage<MsgFindPath>();
     if (Role* role = FindRole(msg.guidRole)) role->OnMoveTo(msg.listNode);
@@ -209,6 +214,8 @@ bool ClientGameMessage::RegisterMessage(NetClient& client) {
     client.RegisterHandler(MsgDefine::StartRoleBehaviour, OnStartRoleBehaviour);
     client.RegisterHandler(MsgDefine::GameOver, OnGameOver);
     client.RegisterHandler(MsgDefine::ContinueGame, OnContinueGame);
+    client.RegisterHandler(MsgDefine::GainRewardItem, OnGainRewardItem);
+    client.RegisterHandler(MsgDefine::ExitGame, [](NetMessage&) { Game::Instance()->ExitGame(); });
     myClient = &client;
     return true;
 }

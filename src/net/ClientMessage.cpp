@@ -1,5 +1,6 @@
 #include "net/ClientMessage.h"
 
+#include "core/AppConst.h"
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
 #include "engine/Guid.h"
@@ -89,6 +90,13 @@ void OnLoadStageMap(NetMessage& netMsg) {
     Game::Instance()->LoadStageMap(netMsg.ReadMessage<MsgStartGame>().nStage);
 }
 
+// Only the start menu is steered by the host; other names are ignored.
+void OnCtrlDialog(NetMessage& netMsg) {
+    const auto msg = netMsg.ReadMessage<MsgCtrlDialog>();
+    if (msg.dialogName != AppConst::DlgStartMenu) return;
+    if (ClientMessage::showStartMenu) ClientMessage::showStartMenu(msg.isOpen);
+}
+
 void OnStartGame(NetMessage&) {
     Game::Instance()->OnStartGame();
 }
@@ -121,6 +129,7 @@ bool ClientMessage::RegisterMessage(NetClient& client) {
     client.RegisterHandler(MsgDefine::CreatePlayer, OnCreatePlayer);
     client.RegisterHandler(MsgDefine::LoadStageMap, OnLoadStageMap);
     client.RegisterHandler(MsgDefine::StartGame, OnStartGame);
+    client.RegisterHandler(MsgDefine::CtrlDialog, OnCtrlDialog);
     myClient = &client;
     return true;
 }

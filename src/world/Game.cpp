@@ -1,10 +1,15 @@
 #include "world/Game.h"
 
+#include "core/MessageHelper.h"
+#include "core/MessageName.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "map/MapDataMgr.h"
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/NetworkFunc.h"
+#include "ui/DlgDebugInfo.h"
+#include "ui/UIManager.h"
 #include "world/GlobalData.h"
 #include "world/MapItem.h"
 #include "world/MapLayer.h"
@@ -84,6 +89,34 @@ void Game::OnRoleGainMapItem(const std::string& guidRole, const Vector2& posGrid
     const MAP_ITEM itemType = item->ItemType();
     role->OnGainItem(itemType);
     map->DelMapItem(posGrid, itemType);
+}
+
+void Game::OnGainRewardItem(const std::string& guidRole, const std::vector<MAP_ITEM>& items) {
+    Role* role = RoleMgr::Instance().GetRole(guidRole);
+    if (items.empty() || !role) return;
+    for (MAP_ITEM item : items)
+        role->OnGainItem(item);
+    MessageHelper::Broadcast(MessageName::UPDATE_STORE_ITEM_PRICE);
+    MessageHelper::Broadcast(MessageName::UPDATE_STORE_BUTTON);
+    MessageHelper::Broadcast(MessageName::UPDATE_ITEM_AMOUNT);
+}
+
+void Game::UnloadGame() {
+    if (!m_bGameLoaded) return;
+    m_bGameLoaded = false;
+    Time::setTimeScale(1);
+    m_gameState = GAME_STATE::NONE;
+    RoleMgr::Instance().ClearAllRole();
+    if (MapLayer* map = MapLayer::Instance()) map->ClearAllMapItem();
+    // Bombs and other leftovers are made under this object too.
+    const std::vector<Transform*> children = gameObject().transform().children();
+    for (Transform* child : children)
+        Engine::Instance().Destroy(&child->gameObject());
+}
+
+void Game::ExitGame() {
+    UnloadGame();
+    UIManager::Instance().CloseAllDialog({typeid(DlgDebugInfo)});
 }
 
 void Game::DestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem) {

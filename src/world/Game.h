@@ -36,6 +36,12 @@ public:
     float GetLeftTime() const { return m_timeLeft; }
     void OnDestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem);
     void OnRoleGainMapItem(const std::string& guidRole, const Vector2& posGrid);
+    // Items granted by the host (a reward) go to the role in order; the store then refreshes.
+    void OnGainRewardItem(const std::string& guidRole, const std::vector<MAP_ITEM>& items);
+    // Back to no game: roles, map items and everything made under this object go.
+    void UnloadGame();
+    // The host ended the game: unload it and close the game's dialogs.
+    void ExitGame();
 
     // Given to bombs: on the host device, asks the host to destroy a wall the fire reached.
     static void DestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem);
