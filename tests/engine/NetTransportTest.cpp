@@ -168,6 +168,17 @@ TEST(NetTransportTest, ServerShutdownDisconnectsItsClients) {
     EXPECT_TRUE(server->Listen(port)) << "the port is free again";
 }
 
+// A bare ENet peer of `raw` connecting to the server on `port`, with short time-outs: it lets a test
+// behave like a peer the transport does not control.
+ENetPeer* ConnectRawPeer(ENetHost* raw, int port) {
+    ENetAddress address;
+    enet_address_set_host_ip(&address, kLoopback);
+    address.port = static_cast<enet_uint16>(port);
+    ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
+    if (peer) enet_peer_timeout(peer, 0, 1000, 1000);
+    return peer;
+}
+
 // A peer that vanishes without a word is dropped after the configured time-out, not ENet's default.
 TEST(NetTransportTest, VanishedPeerIsDroppedAfterTheTimeout) {
     const int port = FreePorts(47312);
@@ -177,11 +188,7 @@ TEST(NetTransportTest, VanishedPeerIsDroppedAfterTheTimeout) {
 
     ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
     ASSERT_NE(raw, nullptr);
-    ENetAddress address;
-    enet_address_set_host_ip(&address, kLoopback);
-    address.port = port;
-    ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
-    enet_peer_timeout(peer, 0, 1000, 1000);
+    ASSERT_NE(ConnectRawPeer(raw, port), nullptr);
     bool connected = false;
     ASSERT_TRUE(PumpUntil([&] {
         ENetEvent e;
@@ -205,11 +212,8 @@ TEST(NetTransportTest, HostilePacketsAreDroppedOrReadWithZeros) {
 
     ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
     ASSERT_NE(raw, nullptr);
-    ENetAddress address;
-    enet_address_set_host_ip(&address, kLoopback);
-    address.port = port;
-    ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
-    enet_peer_timeout(peer, 0, 1000, 1000);
+    ENetPeer* peer = ConnectRawPeer(raw, port);
+    ASSERT_NE(peer, nullptr);
     auto serviceRaw = [&] {
         ENetEvent e;
         while (enet_host_service(raw, &e, 0) > 0)
