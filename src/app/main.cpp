@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
@@ -21,6 +22,7 @@
 #include "engine/render/GLBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "world/GameMain.h"
 #include "world/StageViewer.h"
 
 namespace {
@@ -105,8 +107,12 @@ int main(int argc, char** argv) {
         if (!script) return 2;
     }
 
-    bg::Engine engine;
-    bg::Time::setTargetFrameRate(60);
+    // A scripted run steps every frame by exactly 1/60 s, however fast it is drawn, so that the
+    // same script and seed play the same game.
+    std::unique_ptr<bg::Clock> clock;
+    if (script) clock = std::make_unique<bg::ManualClock>(bg::SystemClock().UnixMillis());
+    bg::Engine engine(std::move(clock));
+    bg::Time::setTargetFrameRate(bg::GameMain::TARGET_FRAME_RATE);
     Display display;
     OpenDisplay(options, display);
     engine.AddFrameHook(bg::FramePhase::Input, [&] {
@@ -121,9 +127,10 @@ int main(int argc, char** argv) {
     bg::Log::Info("blastgrid: data folder {}, assets {}", bg::Platform::PersistentDataPath(),
                   bg::Platform::AssetsPath());
 
-    // Until the game itself arrives, a window shows stage 1.
-    const int viewStage = viewStageArg > 0 ? viewStageArg : options.headless ? 0 : 1;
-    if (viewStage > 0) bg::StageViewer::Show(viewStage);
+    if (viewStageArg > 0)
+        bg::StageViewer::Show(viewStageArg);
+    else
+        bg::GameMain::CreateScene();
 
     engine.Run(options.frames);
     int status = 0;

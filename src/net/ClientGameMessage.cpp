@@ -6,6 +6,9 @@
 #include "engine/Time.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
+#include "ui/DlgContinue.h"
+#include "ui/DlgWaiting.h"
+#include "ui/UIManager.h"
 #include "world/BomberMan.h"
 #include "world/BomberThrow3.h"
 #include "world/BomberThrowTarget.h"
@@ -141,10 +144,21 @@ void OnUpdateLeftTime(NetMessage& netMsg) {
     Game::Instance()->SetLeftTime(netMsg.ReadMessage<MsgUpdateLeftTime>().leftTime);
 }
 
-// Any pause stops this device's game clock until the host says play.
+// Any pause stops this device's game clock until the host says play; a pause by another player
+// shows that the match waits for them.
 void OnPauseOrPlay(NetMessage& netMsg) {
     const auto msg = netMsg.ReadMessage<MsgPause>();
-    Time::setTimeScale(msg.pauseType == PAUSE_TYPE::PLAY ? 1.0f : 0.0f);
+    UIManager& ui = UIManager::Instance();
+    if (msg.pauseType == PAUSE_TYPE::PLAY) {
+        Time::setTimeScale(1);
+        ui.CloseDialog<DlgContinue>();
+        ui.CloseDialog<DlgWaiting>();
+        return;
+    }
+    Time::setTimeScale(0);
+    if (msg.pauseType != PAUSE_TYPE::WAIT_PLAYER) return;
+    ui.OpenDialog<DlgWaiting>();
+    if (msg.bShowInterstitial) Game::ShowInterstitialAD(0.5f);
 }
 
 void OnGameOver(NetMessage& netMsg) {

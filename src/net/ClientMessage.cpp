@@ -8,6 +8,8 @@
 #include "net/CPlayerInfoMgr.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
+#include "ui/DlgStartMenu.h"
+#include "ui/UIManager.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
 #include "world/MapLayer.h"
@@ -83,7 +85,12 @@ void OnMapExtraInfo(NetMessage& netMsg) {
 
 void OnCreatePlayer(NetMessage& netMsg) {
     const auto msg = netMsg.ReadMessage<MsgCreatePlayer>();
-    Game::Instance()->CreatePlayer(msg.guid, msg.posGrid, msg.roleType, msg.items);
+    Game* game = Game::Instance();
+    game->CreatePlayer(msg.guid, msg.posGrid, msg.roleType, msg.items);
+    // A reborn or newly chosen hero is a new role object: the camera and the pad follow it.
+    if (msg.guid != GlobalData::HeroId) return;
+    game->BindCameraToHero();
+    game->UpdateGamePadKey(false);
 }
 
 void OnLoadStageMap(NetMessage& netMsg) {
@@ -94,7 +101,10 @@ void OnLoadStageMap(NetMessage& netMsg) {
 void OnCtrlDialog(NetMessage& netMsg) {
     const auto msg = netMsg.ReadMessage<MsgCtrlDialog>();
     if (msg.dialogName != AppConst::DlgStartMenu) return;
-    if (ClientMessage::showStartMenu) ClientMessage::showStartMenu(msg.isOpen);
+    if (msg.isOpen)
+        UIManager::Instance().OpenDialog<DlgStartMenu>();
+    else
+        UIManager::Instance().CloseDialog<DlgStartMenu>();
 }
 
 void OnStartGame(NetMessage&) {
@@ -113,6 +123,7 @@ bool ClientMessage::RegisterMessage(NetClient& client) {
     client.RegisterHandler(TransportMsg::Disconnect, [](NetMessage&) {
         Log::Info("ClientMessage.OnDisconnected");
         MessageHelper::Broadcast(MessageName::DISCONNECT);
+        if (Game::HasInstance()) Game::Instance()->OnDisconnect();
     });
     client.RegisterHandler(TransportMsg::Error, [](NetMessage&) { Log::Info("ClientMessage.OnError"); });
     client.RegisterHandler(TransportMsg::AddPlayer,

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -9,11 +10,15 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "ai/findpath/AStarFindPath.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Enum.h"
@@ -32,6 +37,7 @@
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
 #include "server/TeamInfoUtility.h"
+#include "world/Bomb.h"
 #include "world/BomberMan.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
@@ -43,18 +49,34 @@ namespace bg {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr float kArrive = 0.08f;       // close enough to a cell's centre to count as on it
-constexpr double kBlastWait = 3.8;     // fuse plus fire, with a margin
-constexpr double kStuckSeconds = 2.0;  // no progress for this long: plan again
+constexpr float kArrive = 0.08f;   // close enough to a cell's centre to count as on it
+constexpr float kOffAxis = 0.12f;  // further off the line of travel than this: re-centre first
+constexpr double kFuse = 3.0;      // a laid bomb's count-down on the host
+constexpr double kFireLasts = AttackMgr::EXPLODE_TIME;
+constexpr double kSlack = 0.35;      // seconds kept clear on either side of a blast
+constexpr double kNever = 1e18;      // a cell no blast reaches
+constexpr double kReplanIdle = 0.1;  // seconds between plans while standing
+constexpr double kStuckSeconds = 1.5;
+constexpr int kDigWallCost = 4;      // a wall on the way to an enemy weighs this many steps
+constexpr size_t kTrapCap = 24;      // an enemy free to roam more cells than this is not trapped
+constexpr size_t kEscapeChecks = 8;  // bomb spots whose way out is checked per plan
 
-using Cell = std::pair<int, int>;
-const std::array<Cell, 4> kSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+struct Cell {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Cell, Cell) = default;
+    Cell operator+(Cell o) const { return {x + o.x, y + o.y}; }
+};
+constexpr std::array<Cell, 4> kSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
 Vector2 ToVec(Cell c) {
-    return {static_cast<float>(c.first), static_cast<float>(c.second)};
+    return {static_cast<float>(c.x), static_cast<float>(c.y)};
 }
 Cell ToCell(const Vector2& v) {
     return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
+}
+int Manhattan(Cell a, Cell b) {
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y);
 }
 
 // A fresh folder for the match's saved data, removed at the end.
@@ -74,180 +96,390 @@ private:
     std::string m_path;
 };
 
-// Plays like a cautious beginner: walks to the nearest wall or enemy, lays a bomb beside it, walks
-// out of the bomb's lines and waits for the blast.
+struct PlannedBomb {
+    Cell cell;
+    int len = 0;
+    double explodeAt = 0;
+};
+
+// What the autopilot knows of the map at one moment, one entry per cell.
+struct Board {
+    int width = 0;
+    int height = 0;
+    std::vector<char> blocked, stone, wall, bomb, item, nearEnemy;
+    std::vector<Cell> enemies;
+
+    bool Inside(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height; }
+    size_t At(Cell c) const { return static_cast<size_t>(c.y * width + c.x); }
+
+    static Board Read(const MapLayer& map) {
+        Board b;
+        const Vector2 size = map.GetMapSize();
+        b.width = static_cast<int>(size.x);
+        b.height = static_cast<int>(size.y);
+        const size_t n = static_cast<size_t>(b.width * b.height);
+        for (auto* layer : {&b.blocked, &b.stone, &b.wall, &b.bomb, &b.item, &b.nearEnemy})
+            layer->assign(n, 0);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                const Vector2 v(static_cast<float>(x), static_cast<float>(y));
+                const size_t i = b.At({x, y});
+                b.blocked[i] = map.IsGridBlocked(v);
+                b.wall[i] = map.HasWall(v);
+                b.stone[i] = map.HasBlockItem(v) && !b.wall[i];
+                b.bomb[i] = map.HasBomb(v) || map.HasBlockObject(v);
+                b.item[i] = !map.HasBlockItem(v) && map.GetHideItem(v) != nullptr;
+            }
+        for (Role* role : RoleMgr::Instance().GetTeamRoleEnumrator(TEAM::NEUTRAL)) {
+            if (!role->isAlive() || role->isDeathless()) continue;
+            const Cell e = ToCell(role->posGrid());
+            b.enemies.push_back(e);
+            // An enemy's cell and its neighbours are kept off: a touch kills.
+            for (Cell c : {e, e + kSteps[0], e + kSteps[1], e + kSteps[2], e + kSteps[3]})
+                if (b.Inside(c)) b.nearEnemy[b.At(c)] = 1;
+        }
+        return b;
+    }
+};
+
+// When each cell burns: the earliest blast of the bombs down (set-offs along the way included),
+// and the walls those blasts already take.
+struct FireMap {
+    std::vector<double> at;
+    std::vector<char> doomedWall;
+
+    bool Threatened(const Board& b, Cell c) const { return at[b.At(c)] < kNever; }
+    // No fire on the cell between t0 and t1.
+    bool Clear(const Board& b, Cell c, double t0, double t1) const {
+        const double fire = at[b.At(c)];
+        return fire >= kNever || t1 < fire - kSlack || t0 > fire + kFireLasts + kSlack;
+    }
+};
+
+// The cells a bomb's flame reaches (its own included) and the wall it stops at in each direction,
+// as the blast itself walks them.
+template <typename OnCell, typename OnWall>
+void WalkBlast(const Board& b, Cell at, int len, OnCell onCell, OnWall onWall) {
+    onCell(at);
+    for (Cell s : kSteps) {
+        Cell c = at;
+        for (int k = 1; k <= len; ++k) {
+            c = c + s;
+            if (!b.Inside(c) || b.stone[b.At(c)]) break;
+            if (b.wall[b.At(c)]) {
+                onWall(c);
+                break;
+            }
+            onCell(c);
+            if (b.bomb[b.At(c)]) break;
+        }
+    }
+}
+
+FireMap Burn(const Board& b, std::vector<PlannedBomb> bombs, double now, const std::set<size_t>& burning) {
+    // A bomb in another's blast goes off with it.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const PlannedBomb& from : bombs)
+            WalkBlast(
+                b, from.cell, from.len,
+                [&](Cell c) {
+                    for (PlannedBomb& to : bombs)
+                        if (to.cell == c && to.explodeAt > from.explodeAt) {
+                            to.explodeAt = from.explodeAt;
+                            changed = true;
+                        }
+                },
+                [](Cell) {});
+    }
+    FireMap fire;
+    fire.at.assign(b.blocked.size(), kNever);
+    fire.doomedWall.assign(b.blocked.size(), 0);
+    for (size_t i : burning)
+        fire.at[i] = now;
+    for (const PlannedBomb& bomb : bombs)
+        WalkBlast(
+            b, bomb.cell, bomb.len,
+            [&](Cell c) { fire.at[b.At(c)] = std::min(fire.at[b.At(c)], bomb.explodeAt); },
+            [&](Cell c) { fire.doomedWall[b.At(c)] = 1; });
+    return fire;
+}
+
+// Cells the hero can walk to without meeting fire on the way, by steps from the start.
+struct Reach {
+    std::vector<int> dist;
+    std::vector<Cell> parent;
+    std::vector<Cell> order;
+
+    bool Has(const Board& b, Cell c) const { return dist[b.At(c)] >= 0; }
+    std::vector<Cell> PathTo(const Board& b, Cell goal) const {
+        std::vector<Cell> path;
+        for (Cell c = goal; dist[b.At(c)] > 0; c = parent[b.At(c)])
+            path.insert(path.begin(), c);
+        return path;
+    }
+};
+
+// Leaving start at time t, stepTime seconds a cell.
+Reach Walkable(const Board& b, const FireMap& fire, Cell start, double t, double stepTime) {
+    Reach r;
+    r.dist.assign(b.blocked.size(), -1);
+    r.parent.assign(b.blocked.size(), start);
+    r.dist[b.At(start)] = 0;
+    std::deque<Cell> open{start};
+    while (!open.empty()) {
+        const Cell c = open.front();
+        open.pop_front();
+        r.order.push_back(c);
+        const int k = r.dist[b.At(c)];
+        for (Cell s : kSteps) {
+            const Cell n = c + s;
+            if (!b.Inside(n)) continue;
+            const size_t i = b.At(n);
+            if (r.dist[i] >= 0 || b.blocked[i] || b.nearEnemy[i]) continue;
+            if (!fire.Clear(b, n, t + (k + 0.5) * stepTime, t + (k + 1.5) * stepTime)) continue;
+            r.dist[i] = k + 1;
+            r.parent[i] = c;
+            open.push_back(n);
+        }
+    }
+    return r;
+}
+
+// The way to an enemy as if walls could be walked through at a price: the walls on it are the
+// ones worth breaking first.
+class DigMap : public GridAStarMap {
+public:
+    explicit DigMap(const Board& b) : m_board(b) {}
+    bool IsGridBlocked(int32_t x, int32_t y) const override {
+        const Cell c{x, y};
+        return !m_board.Inside(c) || m_board.stone[m_board.At(c)] || m_board.bomb[m_board.At(c)];
+    }
+    int32_t CaclPosCostG(int32_t lastPosG, const Point&, const Point& newPos) const override {
+        return lastPosG + (m_board.wall[m_board.At({newPos.X, newPos.Y})] ? kDigWallCost : 1);
+    }
+
+private:
+    const Board& m_board;
+};
+
+// Plays like a cautious beginner: walks to where a bomb breaks the most walls (those on the way to
+// the nearest enemy count more) or catches an enemy, picks up the items it uncovers, lays a bomb
+// only when a way out of every blast line exists, waits out the blast out of reach and keeps off
+// enemies.
 class Autopilot {
 public:
     void Frame(MapLayer& map, double now) {
         BomberMan* hero = RoleMgr::Instance().GetRole<BomberMan>(GlobalData::HeroId);
         if (!hero || !hero->isAlive()) {
-            m_state = State::Seek;
             m_path.clear();
             m_moving = false;
+            m_nextPlan = 0;
             return;
         }
-        const Cell here = ToCell(hero->posGrid());
-        if (m_state == State::Wait) {
-            if (now < m_waitUntil) return;
-            m_bombs.clear();
-            m_state = State::Seek;
-        }
+        TrackBombs(now);
         if (m_path.empty()) {
-            if (m_state == State::Flee) {
-                m_state = State::Wait;
-                m_waitUntil = now + kBlastWait;
-                Stop(*hero);
-                return;
-            }
-            if (m_state == State::Arrived) {
-                LayAndFlee(map, *hero, here, now);
-                return;
-            }
-            PlanSeek(map, *hero, here);
-            m_progressAt = now;
-            if (m_path.empty()) {
-                Stop(*hero);
-                return;
-            }
+            if (now >= m_nextPlan) Plan(map, *hero, now);
+            return;
         }
         Walk(map, *hero, now);
     }
 
 private:
-    enum class State { Seek, Arrived, Flee, Wait };
-
-    bool Passable(const MapLayer& map, Cell c, Cell from) const {
-        if (c == from) return true;
-        return !map.IsGridBlocked(ToVec(c));
-    }
-
-    // Cells by distance from start, with the parent of each for the way back.
-    std::map<Cell, Cell> Reach(const MapLayer& map, Cell start, std::vector<Cell>& order) const {
-        std::map<Cell, Cell> parent{{start, start}};
-        std::deque<Cell> open{start};
-        std::array<Cell, 4> steps = kSteps;
-        // The seed decides the tie-breaks between equally near cells.
-        for (size_t i = steps.size() - 1; i > 0; --i)
-            std::swap(steps[i], steps[static_cast<size_t>(Random::Int(0, static_cast<int>(i)))]);
-        while (!open.empty()) {
-            const Cell c = open.front();
-            open.pop_front();
-            order.push_back(c);
-            for (Cell s : steps) {
-                const Cell n{c.first + s.first, c.second + s.second};
-                if (parent.contains(n) || !Passable(map, n, start)) continue;
-                parent[n] = c;
-                open.push_back(n);
+    void TrackBombs(double now) {
+        std::map<std::string, double> seen;
+        m_bombs.clear();
+        for (Role* role : RoleMgr::Instance().AllRole()) {
+            auto* bomb = dynamic_cast<Bomb*>(role);
+            if (!bomb || !bomb->isAlive() || bomb->isBlockObject()) continue;
+            const Cell cell = ToCell(bomb->posGrid());
+            auto it = m_seen.find(bomb->guid());
+            double laid = it != m_seen.end() ? it->second : now;
+            if (m_pending && m_pending->cell == cell) {
+                laid = std::min(laid, m_pending->explodeAt - kFuse);
+                m_pending.reset();
             }
+            seen[bomb->guid()] = laid;
+            m_bombs.push_back({cell, bomb->explodeLength(), laid + kFuse});
         }
-        return parent;
+        m_seen = std::move(seen);
+        // A lay the host has not relayed yet counts already, for a moment.
+        if (m_pending && now - (m_pending->explodeAt - kFuse) > 0.5) m_pending.reset();
+        if (m_pending) m_bombs.push_back(*m_pending);
     }
 
-    static std::vector<Cell> PathTo(const std::map<Cell, Cell>& parent, Cell start, Cell goal) {
-        std::vector<Cell> path;
-        for (Cell c = goal; c != start; c = parent.at(c))
-            path.insert(path.begin(), c);
-        return path;
-    }
-
-    std::set<Cell> BlastCells(const MapLayer& map) const {
-        std::set<Cell> cells;
-        for (const auto& [bomb, len] : m_bombs) {
-            cells.insert(bomb);
-            for (Cell s : kSteps)
-                for (int k = 1; k <= len; ++k) {
-                    const Cell c{bomb.first + s.first * k, bomb.second + s.second * k};
-                    if (map.HasBlockItem(ToVec(c))) break;  // walls and stones stop the fire
-                    cells.insert(c);
-                }
-        }
+    static std::set<size_t> Burning(const Board& b) {
+        std::set<size_t> cells;
+        std::string attacker;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if (AttackMgr::IsExplodePos(ToVec({x, y}), attacker)) cells.insert(b.At({x, y}));
         return cells;
     }
 
-    static bool NextToTarget(const MapLayer& map, Cell c, const std::set<Cell>& enemies) {
-        for (Cell s : kSteps) {
-            const Cell n{c.first + s.first, c.second + s.second};
-            if (map.HasWall(ToVec(n)) || enemies.contains(n)) return true;
-        }
-        return enemies.contains(c);
-    }
-
-    void PlanSeek(const MapLayer& map, BomberMan& hero, Cell here) {
-        std::set<Cell> enemies;
-        for (Role* role : RoleMgr::Instance().GetTeamRoleEnumrator(TEAM::NEUTRAL))
-            if (role->isAlive() && !role->isDeathless()) enemies.insert(ToCell(role->posGrid()));
-        std::vector<Cell> order;
-        const auto parent = Reach(map, here, order);
-        const int len = hero.GetBombLen();
-        for (Cell c : order) {
-            if (!NextToTarget(map, c, enemies)) continue;
-            // Only where a way out of the bomb's lines exists.
-            m_bombs = {{c, len}};
-            const std::set<Cell> blast = BlastCells(map);
-            m_bombs.clear();
-            bool escape = false;
-            for (Cell e : order)
-                escape = escape || !blast.contains(e);
-            if (!escape) continue;
-            m_path = PathTo(parent, here, c);
-            m_state = State::Arrived;
-            return;
-        }
-        // Nothing to blow up within reach: wander.
-        if (order.size() > 1) {
-            m_path = PathTo(parent, here,
-                            order[static_cast<size_t>(Random::Int(1, static_cast<int>(order.size()) - 1))]);
-            m_state = State::Seek;
-        }
-    }
-
-    void LayAndFlee(const MapLayer& map, BomberMan& hero, Cell here, double now) {
-        if (!hero.CanSetBomb()) {
-            m_state = State::Seek;
-            return;
-        }
-        hero.SetBomb();
-        m_bombs.emplace_back(here, hero.GetBombLen());
-        const std::set<Cell> blast = BlastCells(map);
-        std::vector<Cell> order;
-        const auto parent = Reach(map, here, order);
-        for (Cell c : order)
-            if (!blast.contains(c)) {
-                m_path = PathTo(parent, here, c);
-                break;
+    // The walls between the hero and the enemy cheapest to dig to, and the way itself.
+    static std::set<size_t> WallsToDig(const Board& b, Cell here, std::vector<Cell>& way) {
+        DigMap dig(b);
+        AStarFindPath search(&dig);
+        int bestCost = std::numeric_limits<int>::max();
+        std::set<size_t> best;
+        for (Cell e : b.enemies) {
+            if (!b.Inside(e)) continue;
+            const auto path = search.FindPath({here.x, here.y}, {e.x, e.y});
+            if (!path) continue;
+            int cost = 0;
+            std::set<size_t> walls;
+            for (const Point& p : *path) {
+                const size_t i = b.At({p.X, p.Y});
+                cost += b.wall[i] ? kDigWallCost : 1;
+                if (b.wall[i]) walls.insert(i);
             }
-        m_state = State::Flee;
-        m_progressAt = now;
-        if (m_path.empty()) {  // boxed in: wait it out
-            m_state = State::Wait;
-            m_waitUntil = now + kBlastWait;
+            if (cost >= bestCost) continue;
+            bestCost = cost;
+            best = std::move(walls);
+            way.clear();
+            for (const Point& p : *path)
+                way.push_back({p.X, p.Y});
         }
+        return best;
     }
 
-    void Walk(const MapLayer& map, BomberMan& hero, double now) {
+    // What a bomb at c is worth: walls no other bomb takes (more for those on the way to an
+    // enemy), enemies in its lines, and more again for an enemy it shuts in with little room.
+    static double BombValue(const Board& b, const FireMap& fire, Cell c, int len,
+                            const std::set<size_t>& dig) {
+        double value = 0;
+        std::set<size_t> blast;
+        WalkBlast(
+            b, c, len, [&](Cell f) { blast.insert(b.At(f)); },
+            [&](Cell w) {
+                if (!fire.doomedWall[b.At(w)]) value += dig.contains(b.At(w)) ? 3 : 1;
+            });
+        for (Cell e : b.enemies) {
+            if (!b.Inside(e) || Manhattan(e, c) > len + 6) continue;
+            if (blast.contains(b.At(e))) value += 3;
+            // The cells it can still reach once the bomb stands in the way.
+            std::vector<Cell> room{e};
+            std::set<size_t> known{b.At(e), b.At(c)};
+            for (size_t k = 0; k < room.size() && room.size() <= kTrapCap; ++k)
+                for (Cell s : kSteps) {
+                    const Cell n = room[k] + s;
+                    if (!b.Inside(n) || b.blocked[b.At(n)] || !known.insert(b.At(n)).second) continue;
+                    room.push_back(n);
+                }
+            if (room.size() > kTrapCap) continue;
+            const auto covered =
+                std::count_if(room.begin(), room.end(), [&](Cell r) { return blast.contains(b.At(r)); });
+            const double share = static_cast<double>(covered) / static_cast<double>(room.size());
+            value += 6 * share * share;
+        }
+        return value;
+    }
+
+    // A way out of every blast line, the new bomb's too, for a hero laying at c at time t.
+    bool CanEscape(const Board& b, const std::set<size_t>& burning, Cell c, int len, double t,
+                   double stepTime, double now) const {
+        std::vector<PlannedBomb> bombs = m_bombs;
+        bombs.push_back({c, len, t + kFuse});
+        Board withBomb = b;
+        withBomb.bomb[b.At(c)] = 1;
+        const FireMap fire = Burn(withBomb, bombs, now, burning);
+        const Reach reach = Walkable(withBomb, fire, c, t, stepTime);
+        return std::any_of(reach.order.begin(), reach.order.end(), [&](Cell e) {
+            return !fire.Threatened(withBomb, e) && !withBomb.nearEnemy[withBomb.At(e)];
+        });
+    }
+
+    void Plan(const MapLayer& map, BomberMan& hero, double now) {
+        m_nextPlan = now + kReplanIdle;
+        const Cell here = ToCell(hero.posGrid());
+        const Board b = Board::Read(map);
+        if (!b.Inside(here)) return;
+        const std::set<size_t> burning = Burning(b);
+        const FireMap fire = Burn(b, m_bombs, now, burning);
+        const double stepTime = 1.0 / std::max(hero.moveSpeed(), 0.5f);
+        const Reach reach = Walkable(b, fire, here, now, stepTime);
+        const auto safe = [&](Cell c) { return !fire.Threatened(b, c) && !b.nearEnemy[b.At(c)]; };
+
+        if (!safe(here)) {  // out of every blast line and away from enemies, the nearest way
+            for (Cell c : reach.order)
+                if (safe(c)) return Follow(hero, reach.PathTo(b, c), now);
+            return Stop(hero);
+        }
+
+        std::vector<Cell> way;
+        const std::set<size_t> dig = WallsToDig(b, here, way);
+        const int len = hero.GetBombLen();
+        struct Spot {
+            Cell cell;
+            double score;
+            bool bomb;
+        };
+        std::vector<Spot> spots;
+        for (Cell c : reach.order) {
+            if (!safe(c)) continue;
+            const double bombValue = BombValue(b, fire, c, len, dig);
+            const double value = bombValue + (b.item[b.At(c)] ? 5 : 0);
+            if (value > 0) spots.push_back({c, value / (reach.dist[b.At(c)] + 2), bombValue > 0});
+        }
+        std::stable_sort(spots.begin(), spots.end(),
+                         [](const Spot& l, const Spot& r) { return l.score > r.score; });
+        size_t checked = 0;
+        for (const Spot& spot : spots) {
+            if (!spot.bomb) return Follow(hero, reach.PathTo(b, spot.cell), now);
+            if (++checked > kEscapeChecks) break;
+            const double layAt = now + reach.dist[b.At(spot.cell)] * stepTime;
+            if (!CanEscape(b, burning, spot.cell, len, layAt, stepTime, now)) continue;
+            if (!(spot.cell == here)) return Follow(hero, reach.PathTo(b, spot.cell), now);
+            Stop(hero);
+            if (!hero.CanSetBomb()) return;  // wait here for a bomb to come back
+            hero.SetBomb();
+            m_pending = PlannedBomb{here, len, now + kFuse};
+            m_bombs.push_back(*m_pending);
+            m_nextPlan = now;
+            return;
+        }
+        // Nothing worth doing within reach: along the way to the nearest enemy, as far as is safe.
+        for (auto it = way.rbegin(); it != way.rend(); ++it)
+            if (reach.Has(b, *it) && safe(*it)) return Follow(hero, reach.PathTo(b, *it), now);
+        Stop(hero);
+    }
+
+    void Follow(BomberMan& hero, std::vector<Cell> path, double now) {
+        m_path = std::move(path);
+        m_progressAt = now;
+        if (m_path.empty()) Stop(hero);
+    }
+
+    void Walk(MapLayer& map, BomberMan& hero, double now) {
         const Vector3 pos = hero.transform().position();
-        const Vector3 goal = MapUtility::Grid2World(ToVec(m_path.front()));
+        const Cell here = ToCell(hero.posGrid());
+        const Cell ahead = m_path.front();
+        const Vector3 centre = MapUtility::Grid2World(ToVec(here));
+        const Vector3 next = MapUtility::Grid2World(ToVec(ahead));
+        // Off the line of travel (after a turn, or a plan made half-way): back onto it first.
+        const bool alongX = ahead.x != here.x;
+        const float offAxis = alongX ? pos.z - centre.z : pos.x - centre.x;
+        const bool recentre = std::fabs(offAxis) > kOffAxis && !(ahead == here);
+        const Vector3 goal = recentre ? centre : next;
         const float dx = goal.x - pos.x;
         const float dz = goal.z - pos.z;
         const float dist = std::sqrt(dx * dx + dz * dz);
-        if (dist < kArrive) {
+        if (dist < kArrive && !recentre) {
             m_path.erase(m_path.begin());
-            m_progressAt = now;
-            if (m_path.empty()) Stop(hero);
+            Stop(hero);
+            Plan(map, hero, now);  // every cell reached is a fresh look at the board
             return;
         }
-        if (now - m_progressAt > kStuckSeconds || map.IsGridBlocked(ToVec(m_path.front()))) {
-            // Blocked or wedged: plan afresh, fleeing first if a bomb of ours is down.
+        const Board b = Board::Read(map);
+        if (now - m_progressAt > kStuckSeconds || !b.Inside(ahead) || b.blocked[b.At(ahead)] ||
+            (b.nearEnemy[b.At(ahead)] && !(ahead == here))) {
             m_path.clear();
             Stop(hero);
-            if (m_state != State::Flee)
-                m_state = State::Seek;
-            else {
-                m_state = State::Wait;
-                m_waitUntil = now + kBlastWait;
-            }
+            Plan(map, hero, now);
             return;
         }
+        if (dist < 1e-4f) return;
         const Vector2 dir{dx / dist, dz / dist};
         // One intent per change of heading keeps the host's inbox small.
         if (!m_moving || std::fabs(dir.x - m_dir.x) > 0.2f || std::fabs(dir.y - m_dir.y) > 0.2f) {
@@ -262,10 +494,11 @@ private:
         m_moving = false;
     }
 
-    State m_state = State::Seek;
     std::vector<Cell> m_path;
-    std::vector<std::pair<Cell, int>> m_bombs;
-    double m_waitUntil = 0;
+    std::vector<PlannedBomb> m_bombs;
+    std::map<std::string, double> m_seen;  // bomb identifier -> when it was first seen
+    std::optional<PlannedBomb> m_pending;  // a lay the host has not relayed yet
+    double m_nextPlan = 0;
     double m_progressAt = 0;
     bool m_moving = false;
     Vector2 m_dir{0, 0};
@@ -284,8 +517,8 @@ std::string MatchSimResult::ToJson() const {
     char line[512];
     std::snprintf(line, sizeof line,
                   R"({"outcome":"%s","seconds":%.3f,"score":%d,"kills":%d,"lives":%d,)"
-                  R"("enemiesLeft":%d,"frames":%ld,"wallMs":%.1f})",
-                  outcome.c_str(), seconds, score, kills, lives, enemiesLeft, frames, wallMs);
+                  R"("enemiesLeft":%d,"frames":%ld})",
+                  outcome.c_str(), seconds, score, kills, lives, enemiesLeft, frames);
     return line;
 }
 
@@ -415,6 +648,7 @@ int RunSimCommand(const std::vector<std::string>& args) {
         return 2;
     }
     std::printf("%s\n", result.ToJson().c_str());
+    std::fprintf(stderr, "blastgrid-tool sim: %.0f ms\n", result.wallMs);
     return 0;
 }
 

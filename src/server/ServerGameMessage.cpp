@@ -137,7 +137,7 @@ bool ServerGameMessage::IsSenderOf(const NetMessage& netMsg, const std::string& 
 
 bool ServerGameMessage::IsFromHostPlayer(const NetMessage& netMsg, std::string_view what) {
     if (SPlayerInfoMgr::Instance().IsHostConnection(netMsg.connectionId)) return true;
-    Log::Info("ServerGameMessage: {0} from connection {1} dropped: only the host player reports it.", what,
+    Log::Info("ServerGameMessage: {0} from connection {1} dropped: not the host player's connection.", what,
               netMsg.connectionId);
     return false;
 }
@@ -164,12 +164,16 @@ void ServerGameMessage::RegisterHandlers() {
     server.RegisterHandler(MsgDefine::PlayDeadAnimFinish, OnPlayDeadAnimFinish);
     server.RegisterHandler(MsgDefine::Pause, OnPauseOrPlay);
     server.RegisterHandler(MsgDefine::ChangeRole, OnChangeRole);
-    server.RegisterHandler(MsgDefine::ExitGame, [](NetMessage&) { GameServer::Instance()->ExitGame(); });
-    server.RegisterHandler(MsgDefine::ContinueGame,
-                           [](NetMessage&) { GameServer::Instance()->ContinueGame(); });
+    server.RegisterHandler(MsgDefine::ExitGame, [](NetMessage& netMsg) {
+        if (IsFromHostPlayer(netMsg, "ExitGame")) GameServer::Instance()->ExitGame();
+    });
+    server.RegisterHandler(MsgDefine::ContinueGame, [](NetMessage& netMsg) {
+        if (IsFromHostPlayer(netMsg, "ContinueGame")) GameServer::Instance()->ContinueGame();
+    });
     server.RegisterHandler(MsgDefine::GainRewardItem, OnGainRewardItem);
-    server.RegisterHandler(MsgDefine::ClearRoleItem,
-                           [](NetMessage&) { GameServer::Instance()->OnClearRoleItem(); });
+    server.RegisterHandler(MsgDefine::ClearRoleItem, [](NetMessage& netMsg) {
+        if (IsFromHostPlayer(netMsg, "ClearRoleItem")) GameServer::Instance()->OnClearRoleItem();
+    });
 }
 
 }  // namespace bg

@@ -20,7 +20,8 @@ public:
     // machines) are steered from the host device, so only the host player speaks for them.
     // Anything else is dropped with an information line naming the message.
     static bool IsSenderOf(const NetMessage& netMsg, const std::string& guidRole, std::string_view what);
-    // Reports only the host device makes.
+    // Reports only the host device makes, and the requests that steer the whole match (load,
+    // start, continue, exit, forgetting kept items).
     static bool IsFromHostPlayer(const NetMessage& netMsg, std::string_view what);
 
 private:

@@ -142,18 +142,14 @@ void StartGame(int32_t hostConnection) {
     GameServer::Instance()->StartGame();
 }
 
-template <void (*Step)(NetMessage&)>
-void FromHostPlayer(NetMessage& netMsg) {
-    if (SPlayerInfoMgr::Instance().IsHostConnection(netMsg.connectionId)) Step(netMsg);
-}
-
 void OnLoadGame(NetMessage& netMsg) {
-    LoadGame(netMsg.ReadMessage<MsgStartGame>());
+    if (ServerGameMessage::IsFromHostPlayer(netMsg, "LoadGame")) LoadGame(netMsg.ReadMessage<MsgStartGame>());
 }
 void OnStartGame(NetMessage& netMsg) {
-    StartGame(netMsg.connectionId);
+    if (ServerGameMessage::IsFromHostPlayer(netMsg, "StartGame")) StartGame(netMsg.connectionId);
 }
 void OnStartGameAtOnce(NetMessage& netMsg) {
+    if (!ServerGameMessage::IsFromHostPlayer(netMsg, "StartGameAtOnce")) return;
     LoadGame(netMsg.ReadMessage<MsgStartGame>());
     StartGame(netMsg.connectionId);
 }
@@ -173,11 +169,11 @@ void ServerMessage::RegisterHandlers() {
     server.RegisterHandler(TransportMsg::AddPlayer,
                            [](NetMessage&) { Log::Info("ServerMessage.OnAddPlayer"); });
     server.RegisterHandler(MsgDefine::PlayerInfo, OnPlayerInfo);
-    server.RegisterHandler(MsgDefine::StartGameAtOnce, FromHostPlayer<OnStartGameAtOnce>);
+    server.RegisterHandler(MsgDefine::StartGameAtOnce, OnStartGameAtOnce);
     server.RegisterHandler(MsgDefine::UpdateTeamInfo, OnUpdateTeamInfo);
     server.RegisterHandler(MsgDefine::GameInfo, OnGameInfo);
-    server.RegisterHandler(MsgDefine::LoadGame, FromHostPlayer<OnLoadGame>);
-    server.RegisterHandler(MsgDefine::StartGame, FromHostPlayer<OnStartGame>);
+    server.RegisterHandler(MsgDefine::LoadGame, OnLoadGame);
+    server.RegisterHandler(MsgDefine::StartGame, OnStartGame);
     server.RegisterHandler(MsgDefine::SelectRole, OnSelectRole);
     server.RegisterHandler(MsgDefine::CtrlDialog, [](NetMessage& netMsg) {
         Server().SendToAll(MsgDefine::CtrlDialog, netMsg.ReadMessage<MsgCtrlDialog>());

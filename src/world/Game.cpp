@@ -1,27 +1,148 @@
 #include "world/Game.h"
 
+#include <algorithm>
+
+#include "ads/ADManager.h"
+#include "ads/CustomAnalytics.h"
+#include "ai/rolebehavior/ActionBomber.h"
+#include "ai/rolebehavior/ActionBomberThrow.h"
+#include "core/AppConst.h"
+#include "core/DelayInvoke.h"
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "input/DlgJoystick.h"
+#include "input/DlgShortcutKey.h"
 #include "map/MapDataMgr.h"
+#include "net/CPlayerInfoMgr.h"
+#include "net/ConnectMgr.h"
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/NetworkFunc.h"
+#include "net/NetworkMgr.h"
+#include "progress/StringDataMgr.h"
+#include "progress/UserDataMgr.h"
+#include "progress/UserScoreMgr.h"
+#include "server/RoleScore.h"
+#include "ui/DlgConfirm.h"
 #include "ui/DlgDebugInfo.h"
+#include "ui/DlgGameOver.h"
+#include "ui/DlgStartMenu.h"
+#include "ui/DlgStatusBar.h"
 #include "ui/UIManager.h"
+#include "world/BomberMan.h"
+#include "world/CameraFollow.h"
 #include "world/GlobalData.h"
 #include "world/MapItem.h"
 #include "world/MapLayer.h"
+#include "world/RoleColor.h"
 #include "world/RoleFactory.h"
 #include "world/RoleMgr.h"
 
 namespace bg {
+namespace {
+
+// Requests go to the host only from the device that hosts, through its own client.
+bool CanRequestHost() {
+    return NetworkFunc::IsHost() && NetworkMgr::Instance().client() != nullptr;
+}
+
+void SendToHost(int16_t msgType, const MessageBase& msg) {
+    if (CanRequestHost()) GameFunc::SendMsg(msgType, msg);
+}
+
+// The level number the analytics events carry: the stage, or 0 for a custom map.
+int AnalyticsLevel() {
+    return GlobalData::lastLoadIsStage ? GlobalData::lastLoadStage : 0;
+}
+
+}  // namespace
 
 void Game::Awake() {
     if (!AwakeSingleton()) return;
+    // Bombs and blast pieces go under this object, so that unloading takes them too.
+    m_bombParent = &gameObject();
+    m_explodeEffectRoot = &gameObject();
+    GlobalData::BombParent = m_bombParent;
+    GlobalData::explodeEffectRoot = m_explodeEffectRoot;
     RoleFactory::Instance().Bind(&gameObject(), &Game::DestroyMapItem);
+    ADManager::Instance()->cbGainRewardItem += Delegate<void()>(this, &Game::GainRewardItem);
 }
+
+void Game::OnDestroy() {
+    if (ADManager::HasInstance())
+        ADManager::Instance()->cbGainRewardItem -= Delegate<void()>(this, &Game::GainRewardItem);
+    SceneSingleton<Game>::OnDestroy();
+}
+
+void Game::Update() {
+    if (Time::timeScale() < 0.001f || m_gameState != GAME_STATE::PLAYING) return;
+    if (GlobalData::gameMode == GAME_MODE::ENDLESS || m_timeLeft <= 0) return;
+    m_timeLeft = std::max(m_timeLeft - Time::deltaTime(), 0.0f);
+}
+
+// ---- Requests to the host ----
+
+void Game::SendMapRequest(int16_t msgType, GAME_MODE gameMode, bool bStage, int nStage,
+                          const std::string& customMap) {
+    if (!CanRequestHost()) return;
+    DelayInvoke::Instance()->InvokeNextFrame([msgType, gameMode, bStage, nStage, customMap] {
+        if (!CanRequestHost()) return;
+        GlobalData::lastLoadIsStage = bStage;
+        GlobalData::lastLoadStage = nStage;
+        GlobalData::lastLoadCustomMap = customMap;
+        MsgStartGame msg;
+        msg.bStageMap = bStage;
+        msg.nStage = nStage;
+        msg.customMap = customMap;
+        msg.gameMode = gameMode;
+        GameFunc::SendMsg(msgType, msg);
+    });
+}
+
+void Game::LoadGame(GAME_MODE gameMode, bool bStage, int nStage, const std::string& customMap) {
+    SendMapRequest(MsgDefine::LoadGame, gameMode, bStage, nStage, customMap);
+}
+
+void Game::StartGame(GAME_MODE gameMode, bool bStage, int nStage, const std::string& customMap) {
+    SendMapRequest(MsgDefine::StartGameAtOnce, gameMode, bStage, nStage, customMap);
+}
+
+void Game::StartGame() {
+    SendToHost(MsgDefine::StartGame, MsgNone{});
+}
+
+void Game::LoadLastGame() {
+    LoadGame(GAME_MODE::STAGE, GlobalData::lastLoadIsStage, GlobalData::lastLoadStage,
+             GlobalData::lastLoadCustomMap);
+}
+
+void Game::ReplayGame() {
+    if (!CanRequestHost()) return;
+    SendToHost(MsgDefine::ExitGame, MsgNone{});
+    SendToHost(MsgDefine::ClearRoleItem, MsgNone{});
+    StartGame(GlobalData::gameMode, GlobalData::lastLoadIsStage, GlobalData::lastLoadStage,
+              GlobalData::lastLoadCustomMap);
+}
+
+void Game::PlayNextLevel() {
+    if (!GlobalData::lastLoadIsStage || GlobalData::selectStage >= AppConst::MAX_STAGE) return;
+    if (!CanRequestHost()) return;
+    SendToHost(MsgDefine::ExitGame, MsgNone{});
+    GlobalData::selectStage = GlobalData::lastLoadStage + 1;
+    StartGame(GlobalData::gameMode, GlobalData::lastLoadIsStage, GlobalData::lastLoadStage + 1,
+              GlobalData::lastLoadCustomMap);
+}
+
+void Game::ContinueGame() {
+    if (GlobalData::gameMode != GAME_MODE::STAGE) return;
+    SendToHost(MsgDefine::ContinueGame, MsgNone{});
+}
+
+// ---- Reactions to the host ----
 
 Role* Game::CreatePlayer(const std::string& guid, const Vector2& posGrid, ROLE_TYPE roleType,
                          const std::vector<MAP_ITEM>& items) {
@@ -30,6 +151,7 @@ Role* Game::CreatePlayer(const std::string& guid, const Vector2& posGrid, ROLE_T
     role->MakePlayer();
     for (MAP_ITEM item : items)
         role->OnGainItem(item);
+    ChangeTeamColor(role);
     return role;
 }
 
@@ -45,6 +167,7 @@ void Game::LoadStageMap(int nStage) {
     if (!mapData) return;
     GlobalData::lastLoadIsStage = true;
     GlobalData::lastLoadStage = nStage;
+    m_mapData = mapData;
     map->LoadMap(mapData);
     m_bGameLoaded = true;
 }
@@ -55,15 +178,51 @@ void Game::OnStartGame() {
     m_nKill = 0;
     m_nLife = 0;
     m_gameState = GAME_STATE::PLAYING;
+    RegisterGamePad();
+    BindCameraToHero();
+    UpdateGamePadKey(true);
+    UIManager::Instance().OpenDialog<DlgStatusBar>();
+    UIManager::Instance().OpenDialog<DlgShortcutKey>();
+    UserDataMgr::Instance().SetCurrentStage(GlobalData::lastLoadIsStage, GlobalData::lastLoadStage,
+                                            GlobalData::lastLoadCustomMap);
+    CustomAnalytics::LogStartLevel(AnalyticsLevel());
 }
 
-void Game::OnGameOver(const MsgGameOver&) {
+void Game::OnGameOver(const MsgGameOver& msg) {
     m_gameState = GAME_STATE::GAME_OVER;
+    GlobalData::normalGold = RoleScore::CalcKillEnemyGold(m_nKill);
+    int heroScore = 0;
+    const auto it = std::find(msg.guids.begin(), msg.guids.end(), GlobalData::HeroId);
+    if (it != msg.guids.end()) {
+        const size_t index = static_cast<size_t>(it - msg.guids.begin());
+        if (index < msg.scores.size()) heroScore = msg.scores[index];
+    }
+    if (GlobalData::lastLoadIsStage)
+        UserScoreMgr::Instance().UpdateUserScore(GlobalData::selectStage, GlobalData::gameMode, heroScore);
+    else
+        UserScoreMgr::Instance().UpdateUserScore(GlobalData::selectCustomMap, GlobalData::gameMode,
+                                                 heroScore);
+    StartRoutine(OpenGameOverDialog());
+    if (msg.overType != MsgGameOver::OVER_TYPE::WIN)
+        CustomAnalytics::LogLevelFail(AnalyticsLevel());
+    else
+        CustomAnalytics::LogLevelComplete(AnalyticsLevel());
+}
+
+Routine Game::OpenGameOverDialog() {
+    co_await WaitSeconds(GAME_OVER_DIALOG_DELAY);
+    UIManager::Instance().OpenDialog<DlgGameOver>();
+    // The more videos skipped in a row, the likelier an interstitial: 25 percent each.
+    if (Random::Int(1, 100) <= GlobalData::notWatchADTimes * 25) {
+        GlobalData::notWatchADTimes = 0;
+        ShowInterstitialAD(0.5f);
+    }
 }
 
 void Game::OnContinueGame(int playTime) {
     m_gameState = GAME_STATE::PLAYING;
     m_timeLeft = static_cast<float>(playTime);
+    UIManager::Instance().CloseDialog<DlgGameOver>();
 }
 
 void Game::UpdateScore(int nScore, int nKill) {
@@ -80,6 +239,11 @@ void Game::OnDestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem) {
     if (MapLayer* map = MapLayer::Instance()) map->DelMapItem(posGrid, mapItem);
 }
 
+void Game::AddHeroGold(const std::string& guidRole, MAP_ITEM item) const {
+    if (item == MAP_ITEM::ITEM_GOLD && guidRole == GlobalData::HeroId)
+        GameFunc::AddGold(AppConst::GOLD_ITEM_VALUE);
+}
+
 void Game::OnRoleGainMapItem(const std::string& guidRole, const Vector2& posGrid) {
     Role* role = RoleMgr::Instance().GetRole(guidRole);
     MapLayer* map = MapLayer::Instance();
@@ -87,6 +251,7 @@ void Game::OnRoleGainMapItem(const std::string& guidRole, const Vector2& posGrid
     MapItem* item = map->GetHideItem(posGrid);
     if (!item || !item->IsBoostItem()) return;
     const MAP_ITEM itemType = item->ItemType();
+    AddHeroGold(guidRole, itemType);
     role->OnGainItem(itemType);
     map->DelMapItem(posGrid, itemType);
 }
@@ -94,18 +259,23 @@ void Game::OnRoleGainMapItem(const std::string& guidRole, const Vector2& posGrid
 void Game::OnGainRewardItem(const std::string& guidRole, const std::vector<MAP_ITEM>& items) {
     Role* role = RoleMgr::Instance().GetRole(guidRole);
     if (items.empty() || !role) return;
-    for (MAP_ITEM item : items)
+    for (MAP_ITEM item : items) {
+        AddHeroGold(guidRole, item);
         role->OnGainItem(item);
+    }
     MessageHelper::Broadcast(MessageName::UPDATE_STORE_ITEM_PRICE);
     MessageHelper::Broadcast(MessageName::UPDATE_STORE_BUTTON);
     MessageHelper::Broadcast(MessageName::UPDATE_ITEM_AMOUNT);
 }
+
+// ---- Leaving a game ----
 
 void Game::UnloadGame() {
     if (!m_bGameLoaded) return;
     m_bGameLoaded = false;
     Time::setTimeScale(1);
     m_gameState = GAME_STATE::NONE;
+    UnregisterGamePad();
     RoleMgr::Instance().ClearAllRole();
     if (MapLayer* map = MapLayer::Instance()) map->ClearAllMapItem();
     // Bombs and other leftovers are made under this object too.
@@ -116,7 +286,132 @@ void Game::UnloadGame() {
 
 void Game::ExitGame() {
     UnloadGame();
+    CloseGameDialog();
+}
+
+void Game::CloseGameDialog() {
     UIManager::Instance().CloseAllDialog({typeid(DlgDebugInfo)});
+}
+
+void Game::OnDisconnect() {
+    if (m_gameState == GAME_STATE::NONE) return;
+    const Ref<Game> self(this);
+    auto confirm = [self] {
+        if (Game* game = self.get()) game->OnDisconnectConfirm();
+    };
+    DlgConfirm::ShowMessage("DisconnectConfirm",
+                            StringDataMgr::GetString(StringDataMgr::MsgDisconnectConfirm),
+                            DlgConfirm::TYPE::OK, confirm, confirm);
+}
+
+void Game::OnDisconnectConfirm() {
+    UnloadGame();
+    CloseGameDialog();
+    ConnectMgr::Instance().StopConnect();
+    UIManager::Instance().OpenDialog<DlgStartMenu>();
+    ShowInterstitialAD(0.5f);
+}
+
+// ---- Video rewards ----
+
+void Game::GainRewardItem() {
+    ++m_nRewardAmount;
+    m_tmGainReward = Time::time();
+}
+
+void Game::WaitForRewardCDInterval(std::function<void()> cbFinish) {
+    if (!cbFinish) return;
+    const double passed = Time::time() - m_tmGainReward;
+    if (passed >= REWARD_INTERVAL) {
+        cbFinish();
+        return;
+    }
+    const double remainingMs = (REWARD_INTERVAL - passed) * 1000.0;
+    DelayInvoke::Instance()->InvokeDelayTime(static_cast<int32_t>(remainingMs), std::move(cbFinish));
+}
+
+void Game::ShowInterstitialAD(float fDelayTime) {
+    if (fDelayTime < 0.001f) {
+        ADManager::Instance()->ShowInterstitialAD(false);
+        return;
+    }
+    DelayInvoke::Instance()->InvokeDelayTime(static_cast<int32_t>(fDelayTime * 1000.0f),
+                                             [] { ADManager::Instance()->ShowInterstitialAD(false); });
+}
+
+// ---- Game pad, camera, colours ----
+
+void Game::RegisterGamePad() {
+    DlgJoystick* pad = UIManager::Instance().OpenDialog<DlgJoystick>();
+    if (!pad) return;
+    pad->onDirectionDown += Delegate<void(Vector2)>(this, &Game::OnDirectionDown);
+    pad->onDirectionUp += Delegate<void(Vector2)>(this, &Game::OnDirectionUp);
+    pad->onFire1Down += Delegate<void()>(this, &Game::OnFireDown);
+    pad->onFire1Up += Delegate<void()>(this, &Game::OnFireUp);
+    pad->onFire2Down += Delegate<void()>(this, &Game::OnFire2Down);
+    pad->onFire2Up += Delegate<void()>(this, &Game::OnFire2Up);
+}
+
+void Game::UnregisterGamePad() {
+    DlgJoystick* pad = UIManager::Instance().GetDialog<DlgJoystick>();
+    if (!pad) return;
+    pad->onDirectionDown -= Delegate<void(Vector2)>(this, &Game::OnDirectionDown);
+    pad->onDirectionUp -= Delegate<void(Vector2)>(this, &Game::OnDirectionUp);
+    pad->onFire1Down -= Delegate<void()>(this, &Game::OnFireDown);
+    pad->onFire1Up -= Delegate<void()>(this, &Game::OnFireUp);
+    pad->onFire2Down -= Delegate<void()>(this, &Game::OnFire2Down);
+    pad->onFire2Up -= Delegate<void()>(this, &Game::OnFire2Up);
+}
+
+void Game::OnDirectionDown(Vector2 direction) {
+    if (Role* hero = m_hero.get()) hero->Move(direction);
+}
+
+void Game::OnDirectionUp(Vector2) {
+    if (Role* hero = m_hero.get()) hero->StopMove();
+}
+
+void Game::OnFireDown() {
+    if (auto* bomber = dynamic_cast<BomberMan*>(m_hero.get())) bomber->SetBomb();
+}
+
+void Game::OnFire2Down() {
+    Role* hero = m_hero.get();
+    if (!hero) return;
+    if (auto* behaviour = hero->GetComponent<ActionBomber>()) behaviour->Attack2(true);
+}
+
+void Game::UpdateGamePadKey(bool bOpenGamePad) {
+    if (!m_hero) m_hero = RoleMgr::Instance().GetHero();
+    Role* hero = m_hero.get();
+    if (!hero) return;
+    UIManager& ui = UIManager::Instance();
+    DlgJoystick* pad = bOpenGamePad ? ui.OpenDialog<DlgJoystick>() : ui.GetDialog<DlgJoystick>();
+    if (!pad) return;
+    const bool thrower = hero->GetComponent<ActionBomberThrow1>() ||
+                         hero->GetComponent<ActionBomberThrow3>() || hero->GetComponent<ActionThrowTarget>();
+    pad->EnablePadKey(!thrower, thrower);
+}
+
+void Game::BindCameraToHero() {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    m_hero = RoleMgr::Instance().GetHero();
+    Role* hero = m_hero.get();
+    if (!hero) return;
+    auto* follow = camera->GetComponent<CameraFollow>();
+    if (!follow) follow = camera->gameObject().AddComponent<CameraFollow>();
+    const UserDataMgr& user = UserDataMgr::Instance();
+    follow->setFlickerMove(false);
+    follow->SetTarget(&hero->transform());
+    follow->SetFollowInfo(user.GetCameraAngle(), user.GetCameraDstn());
+}
+
+void Game::ChangeTeamColor(Role* role) {
+    if (!role || GlobalData::isSinglePlayer) return;
+    CTeamInfo info;
+    if (!CPlayerInfoMgr::Instance().GetTeamInfo(role->guid(), info)) return;
+    RoleColor::SetTeamColor(role->gameObject(), info.color);
 }
 
 void Game::DestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem) {

@@ -1,23 +1,49 @@
 #pragma once
-// The client side's controller of one game on this device: it makes the player roles the host
-// announces, keeps the numbers the status bar shows, and applies walls destroyed and items picked
-// up. Roles and bombs are made under its object.
+// The client side's controller of one game on this device: it asks the host to load and start
+// maps, makes the player roles the host announces, keeps the numbers the status bar shows, steers
+// the hero from the game pad, runs the game-over flow, and applies walls destroyed, items picked up
+// and reward items. Roles and bombs are made under its object.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/SceneSingleton.h"
+#include "engine/Routine.h"
 #include "engine/math/Vector2.h"
 #include "map/MapEnums.h"
 #include "net/MsgRecords.h"
 #include "server/GameServer.h"
+#include "world/GameMode.h"
 #include "world/Role.h"
 
 namespace bg {
 
+class DlgJoystick;
+
 class Game : public SceneSingleton<Game> {
 public:
+    // Game time that must pass between two video rewards.
+    static constexpr float REWARD_INTERVAL = 30;
+    // Game seconds from the end of a match to its game-over dialog.
+    static constexpr double GAME_OVER_DIALOG_DELAY = 2;
+
     GAME_STATE gameState() const { return m_gameState; }
     bool isGameLoaded() const { return m_bGameLoaded; }
+    bool hasReward() const { return m_nRewardAmount > 0; }
+    Role* hero() const { return m_hero.get(); }
+
+    // Requests to this device's host; nothing unless this device hosts and has a client. The two
+    // with a map go out on the next frame and remember the map as the last one asked for.
+    void LoadGame(GAME_MODE gameMode, bool bStage, int nStage, const std::string& customMap);
+    void StartGame(GAME_MODE gameMode, bool bStage, int nStage, const std::string& customMap);
+    void StartGame();
+    void LoadLastGame();
+    // The same map again, without the items kept from the last game.
+    void ReplayGame();
+    // The next stage, keeping the items; nothing after the last stage or for a custom map.
+    void PlayNextLevel();
+    // Only in a stage game on the host.
+    void ContinueGame();
 
     // A player's role of the host's announcement; none when the factory makes none.
     Role* CreatePlayer(const std::string& guid, const Vector2& posGrid, ROLE_TYPE roleType,
@@ -26,6 +52,7 @@ public:
     // The stage's map into the map view; nothing without a map view or such a stage.
     void LoadStageMap(int nStage);
     void OnStartGame();
+    // Kill gold, the hero's best score, then the game-over dialog 2 s of game time later.
     void OnGameOver(const MsgGameOver& msg);
     void OnContinueGame(int playTime);
     void UpdateScore(int nScore, int nKill);
@@ -42,14 +69,57 @@ public:
     void UnloadGame();
     // The host ended the game: unload it and close the game's dialogs.
     void ExitGame();
+    // The connection to the host is gone: once confirmed, back to the start menu.
+    void OnDisconnect();
+
+    // Reward items earned by watching videos.
+    void GainRewardItem();
+    void ConsumeRewardItem() { m_nRewardAmount = 0; }
+    // Calls back once REWARD_INTERVAL of game time has passed since the last reward.
+    void WaitForRewardCDInterval(std::function<void()> cbFinish);
+    // An interstitial (not forced), at once below 1 ms, else after that much wall-clock time.
+    static void ShowInterstitialAD(float fDelayTime);
+
+    // Opens the joystick pad and steers the hero with its directions and fire buttons 1 and 2.
+    void RegisterGamePad();
+    void UnregisterGamePad();
+    // The pad layout for the hero's bomber: two fire buttons for throwers, one otherwise.
+    void UpdateGamePadKey(bool bOpenGamePad);
+    void BindCameraToHero();
+    // In a multi-player game, paints the role in its team record's colour.
+    void ChangeTeamColor(Role* role);
+    // Every open dialog but the debug information.
+    void CloseGameDialog();
 
     // Given to bombs: on the host device, asks the host to destroy a wall the fire reached.
     static void DestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem);
 
 protected:
     void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
+    // Sends a map request on the next frame, if this device still has a client then.
+    void SendMapRequest(int16_t msgType, GAME_MODE gameMode, bool bStage, int nStage,
+                        const std::string& customMap);
+    Routine OpenGameOverDialog();
+    void OnDisconnectConfirm();
+    void AddHeroGold(const std::string& guidRole, MAP_ITEM item) const;
+
+    void OnDirectionDown(Vector2 direction);
+    void OnDirectionUp(Vector2 direction);
+    void OnFireDown();
+    void OnFireUp() {}
+    void OnFire2Down();
+    void OnFire2Up() {}
+
+    Ref<SceneObject> m_bombParent;
+    Ref<SceneObject> m_explodeEffectRoot;
+    Ref<Role> m_hero;
+    std::shared_ptr<MapData> m_mapData;
+    int m_nRewardAmount = 0;
+    double m_tmGainReward = 0;
     int m_nHeroScore = 0;
     int m_nKill = 0;
     int m_nLife = 0;

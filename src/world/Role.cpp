@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/findpath/AutoFindPath.h"
+#include "ai/rolebehavior/ActionBase.h"
 #include "core/AppConst.h"
 #include "core/DelayInvoke.h"
 #include "engine/Time.h"
@@ -190,11 +191,12 @@ bool Role::IsConfigurable() const {
     return !RoleAttributeMgr::IsUnconfigurableRole(m_roleType);
 }
 
-void Role::OnRoleData(float nData1, float nData2, float) {
+void Role::OnRoleData(float nData1, float nData2, float nData3) {
     if (!IsConfigurable()) return;
     m_fSpeedSelf = nData1;
     UpdateMoveSpeed();
     m_checkDangerDstn = TruncData(nData2);
+    if (ActionBase* behaviour = GetComponent<ActionBase>()) behaviour->OnRoleData(nData1, nData2, nData3);
 }
 
 // ---- Invincibility ----

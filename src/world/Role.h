@@ -71,7 +71,8 @@ public:
     bool HasItem(MAP_ITEM itemType) const;
     int CountItem(MAP_ITEM itemType) const;
     void StartInvincible(INVINCIBLE_TYPE inType);
-    // Speed and danger distance, except for the kinds whose attributes are fixed.
+    // Speed, danger distance and the behaviour's own values, except for the kinds whose attributes
+    // are fixed.
     void OnRoleData(float nData1, float nData2, float nData3) override;
     // Stops accepting movement, plays the death and, on the host, reports the end of the death
     // animation 2 s later.

@@ -6,11 +6,19 @@
 
 #include "../server/ServerWorld.h"
 #include "core/MessageHelper.h"
+#include "engine/Time.h"
 #include "net/CPlayerInfoMgr.h"
 #include "net/ClientGameMessage.h"
 #include "net/ClientMessage.h"
 #include "net/MsgDefine.h"
+#include "ui/DlgConfirm.h"
+#include "ui/DlgContinue.h"
+#include "ui/DlgStartMenu.h"
+#include "ui/DlgStore.h"
+#include "ui/DlgWaiting.h"
+#include "ui/UIManager.h"
 #include "world/Game.h"
+#include "world/GlobalData.h"
 #include "world/RoleMgr.h"
 
 namespace bg {
@@ -40,10 +48,7 @@ protected:
         w.world.StepFrames(2);
         g_events.clear();
     }
-    ~ClientMenuExitReward() override {
-        CPlayerInfoMgr::Instance().ClearAll();
-        ClientMessage::showStartMenu = nullptr;
-    }
+    ~ClientMenuExitReward() override { CPlayerInfoMgr::Instance().ClearAll(); }
 
     void FromHost(int16_t msgType, const MessageBase& msg) {
         NetworkMgr::Instance().server().SendToAll(msgType, msg);
@@ -54,17 +59,20 @@ protected:
 };
 
 TEST_F(ClientMenuExitReward, OnlyTheStartMenuIsOpenedAndClosedByTheHost) {
-    std::vector<bool> shown;
-    ClientMessage::showStartMenu = [&](bool isOpen) { shown.push_back(isOpen); };
+    Canvas::Create("MainCanvas");
+    UIManager& ui = UIManager::Instance();
     MsgCtrlDialog msg;
     msg.dialogName = "DlgStore";
     msg.isOpen = true;
     FromHost(MsgDefine::CtrlDialog, msg);
+    EXPECT_FALSE(ui.GetDialog<DlgStore>());
+    EXPECT_FALSE(ui.GetDialog<DlgStartMenu>());
     msg.dialogName = "DlgStartMenu";
     FromHost(MsgDefine::CtrlDialog, msg);
+    EXPECT_TRUE(ui.GetDialog<DlgStartMenu>());
     msg.isOpen = false;
     FromHost(MsgDefine::CtrlDialog, msg);
-    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ui.GetDialog<DlgStartMenu>());
 }
 
 TEST_F(ClientMenuExitReward, RewardItemsGoToTheRoleInOrderAndRefreshTheStore) {
@@ -103,6 +111,59 @@ TEST_F(ClientMenuExitReward, ExitGameUnloadsTheGame) {
     EXPECT_EQ(Game::Instance()->gameState(), GAME_STATE::NONE);
     EXPECT_EQ(RoleMgr::Instance().GetRole("walker"), nullptr);
     EXPECT_TRUE(RoleMgr::Instance().AllRole().empty());
+}
+
+TEST_F(ClientMenuExitReward, AHeroMadeAgainIsTheOneThePadSteers) {
+    GlobalData::HeroId = "hero";
+    MsgCreatePlayer msg;
+    msg.guid = "hero";
+    msg.posGrid = {2, 2};
+    msg.roleType = ROLE_TYPE::Bomber_Normal;
+    FromHost(MsgDefine::CreatePlayer, msg);
+    Role* first = RoleMgr::Instance().GetRole("hero");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Game::Instance()->hero(), first);
+
+    MsgRoleGuid del;
+    del.guid = "hero";
+    FromHost(MsgDefine::DeleteRole, del);
+    msg.posGrid = {4, 2};
+    FromHost(MsgDefine::CreatePlayer, msg);
+    Role* reborn = RoleMgr::Instance().GetRole("hero");
+    ASSERT_TRUE(reborn);
+    EXPECT_NE(reborn, first);
+    EXPECT_EQ(Game::Instance()->hero(), reborn);
+    GlobalData::HeroId.clear();
+}
+
+TEST_F(ClientMenuExitReward, AnotherPlayersPauseShowsTheWaitingPanelUntilPlay) {
+    Canvas::Create("MainCanvas");
+    UIManager& ui = UIManager::Instance();
+    MsgPause pause;
+    pause.pauseType = PAUSE_TYPE::OPEN_MENU;
+    FromHost(MsgDefine::Pause, pause);
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_FALSE(ui.GetDialog<DlgWaiting>()) << "the sender's own pause";
+
+    pause.pauseType = PAUSE_TYPE::WAIT_PLAYER;
+    FromHost(MsgDefine::Pause, pause);
+    EXPECT_TRUE(ui.GetDialog<DlgWaiting>());
+    ui.OpenDialog<DlgContinue>();
+
+    pause.pauseType = PAUSE_TYPE::PLAY;
+    FromHost(MsgDefine::Pause, pause);
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(ui.GetDialog<DlgWaiting>());
+    EXPECT_FALSE(ui.GetDialog<DlgContinue>());
+}
+
+TEST_F(ClientMenuExitReward, ALostConnectionDuringPlayAsksBeforeLeaving) {
+    Canvas::Create("MainCanvas");
+    FromHost(MsgDefine::StartGame, MsgNone{});
+    ASSERT_EQ(Game::Instance()->gameState(), GAME_STATE::PLAYING);
+    NetworkMgr::Instance().server().Shutdown();
+    w.world.StepFrames(3);
+    EXPECT_TRUE(UIManager::Instance().GetMultiDialog<DlgConfirm>("DisconnectConfirm"));
 }
 
 }  // namespace

@@ -5,16 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ServerWorld.h"
 #include "ai/findpath/AutoFindPath.h"
 #include "core/AppConst.h"
-#include "net/ClientGameMessage.h"
-#include "net/ClientMessage.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
 #include "net/MsgDefine.h"
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
+#include "server/ServerMessage.h"
 #include "world/BomberMan.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
@@ -30,12 +34,9 @@ const std::string kBomber = ServerWorld::Kind(
 
 class HostAndClient : public ::testing::Test {
 protected:
-    HostAndClient() {
-        GlobalData::gameMode = GAME_MODE::STAGE;
-        server->OnStartServer();
-        NetClient& client = *NetworkMgr::Instance().client();
-        ClientMessage::Instance().RegisterMessage(client);
-        ClientGameMessage::Instance().RegisterMessage(client);
+    explicit HostAndClient(GAME_MODE mode = GAME_MODE::STAGE) {
+        GlobalData::gameMode = mode;
+        EXPECT_TRUE(w.CreateHost());
         // The client announces itself on its connection, as the host player.
         w.world.StepFrames(2);
         heroId = GlobalData::HeroId;
@@ -96,6 +97,68 @@ TEST_F(HostAndClient, HeroBreaksAWallAndPicksUpTheItemUnderIt) {
     EXPECT_TRUE(hero->HasItem(MAP_ITEM::ITEM_SHOE));
     EXPECT_TRUE(server->GetRole(heroId)->HasItem(MAP_ITEM::ITEM_SHOE));
     EXPECT_EQ(w.map->GetHideItem({3, 2}), nullptr);
+}
+
+TEST_F(HostAndClient, TheHerosBombKillsTheLastEnemyScoresAndTurnsTheKillIntoGold) {
+    ASSERT_TRUE(hero);
+    Role* coin = RoleMgr::Instance().GetRole("coin");
+    coin->SetPosition(MapUtility::Grid2World({4, 2}));  // in the blast's reach
+    hero->SetBomb();
+    w.world.StepFrames(3);
+    hero->SetPosition(MapUtility::Grid2World({2, 6}));
+    w.world.Step(3.5);
+    ASSERT_TRUE(hero->isAlive());
+    EXPECT_FALSE(coin->isAlive());
+    int score = 0, kills = 0;
+    Game::Instance()->GetScore(score, kills);
+    EXPECT_EQ(score, 30) << "the host's credit reached the client";
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(server->gameState(), GAME_STATE::PLAYING) << "the coin counts while its death is played";
+
+    w.world.Step(2.5);
+    EXPECT_EQ(RoleMgr::Instance().GetRole("coin"), nullptr);
+    EXPECT_EQ(server->gameState(), GAME_STATE::GAME_OVER);
+    EXPECT_TRUE(GlobalData::isWin);
+    EXPECT_EQ(GlobalData::normalGold, 20) << "one kill's gold";
+}
+
+class EndlessHostAndClient : public HostAndClient {
+protected:
+    EndlessHostAndClient() : HostAndClient(GAME_MODE::ENDLESS) {}
+};
+
+// Two map enemies die together; once their deaths are played they come back one at a time, never
+// two within a second, each with a host-side role of its own.
+TEST_F(EndlessHostAndClient, DeadMapEnemiesAreRebornAtMostOncePerSecond) {
+    Random::Seed(7);
+    auto& map = *GameServer::curtMapData;
+    for (const auto& [guid, cell] : {std::pair<const char*, Vector2>{"c1", {6, 1}}, {"c2", {6, 5}}}) {
+        map.AddRole({guid, cell, ROLE_TYPE::Coin, 0, 0, 0});
+        ServerMessage::CreateEnemy(*map.GetRoleData(guid));
+    }
+    w.world.StepFrames(2);
+    server->GenerateServerRole();
+    ASSERT_NE(server->GetRole("c1"), nullptr);
+    ASSERT_NE(server->GetRole("c2"), nullptr);
+    AttackMgr::AddExplodePos({6, 1}, TEAM::TEAM1, heroId, DIR::NONE);
+    AttackMgr::AddExplodePos({6, 5}, TEAM::TEAM1, heroId, DIR::NONE);
+    w.world.StepFrames(2);
+    ASSERT_EQ(server->GetRole("c1"), nullptr);
+    ASSERT_EQ(server->GetRole("c2"), nullptr);
+
+    std::vector<double> reborn;
+    std::set<std::string> back;
+    for (int frame = 0; frame < 60 * 12 && back.size() < 2; ++frame) {
+        w.world.StepFrames(1);
+        for (const char* guid : {"c1", "c2"}) {
+            const Role* role = RoleMgr::Instance().GetRole(guid);
+            if (role && role->isAlive() && server->GetRole(guid) && back.insert(guid).second)
+                reborn.push_back(Time::time());
+        }
+    }
+    ASSERT_EQ(back.size(), 2u) << "both came back";
+    EXPECT_GE(reborn[1] - reborn[0], 1.0 - 1e-6);
+    EXPECT_EQ(server->gameState(), GAME_STATE::PLAYING) << "the clock never ends it";
 }
 
 // An enemy whose behaviour slot carries a pursuing variant, attached switched off.

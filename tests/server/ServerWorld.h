@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "../world/RoleWorld.h"
+#include "NetTestSupport.h"
 #include "engine/Time.h"
+#include "net/ConnectMgr.h"
 #include "net/NetworkMgr.h"
 #include "server/AttackMgr.h"
+#include "server/NetworkSetup.h"
 
 namespace bg::test {
 
@@ -16,6 +19,15 @@ class ServerWorld : public RoleWorld {
 public:
     ServerWorld() { Time::setMaximumDeltaTime(1.0f); }
     ~ServerWorld() { AttackMgr::Reset(); }
+
+    // The game's own host in place of the bare inbox: the match loop and both handler sets, on a
+    // free loopback port. What Sent recorded before this is lost with the inbox's client.
+    bool CreateHost() {
+        InstallGameNetworking();
+        NetworkMgr::Instance().server().SetListenAddress("127.0.0.1");
+        NetworkMgr::Instance().setServerPort(FreePorts(40000 + static_cast<int>(getpid() % 20000)));
+        return ConnectMgr::Instance().CreateHost();
+    }
 
     // What the host sends under msgType, decoded as T, once frames have pumped the transport.
     template <typename T>

@@ -142,6 +142,25 @@ bool Files::WriteAllText(const std::string& path, std::string_view text) {
     return true;
 }
 
+bool Files::AppendText(const std::string& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        Log::Error("cannot append to {}: {}", path, ErrorText(errno));
+        return false;
+    }
+    FdCloser closer(fd);
+    while (!text.empty()) {
+        const ssize_t put = ::write(fd, text.data(), text.size());
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            Log::Error("cannot append to {}: {}", path, ErrorText(errno));
+            return false;
+        }
+        text.remove_prefix(static_cast<size_t>(put));
+    }
+    return true;
+}
+
 bool Files::Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);

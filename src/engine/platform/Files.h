@@ -19,6 +19,9 @@ public:
     // content, never a mix. On failure the old file is untouched and no temporary is left behind.
     // Missing folders are not created.
     static bool WriteAllText(const std::string& path, std::string_view text);
+    // Adds the text at the end of the file, creating it when missing. One write in append mode, so that
+    // lines appended this way never interleave; a failure may leave part of the text (logged, false).
+    static bool AppendText(const std::string& path, std::string_view text);
 
     static bool Exists(const std::string& path);
     static bool IsDirectory(const std::string& path);

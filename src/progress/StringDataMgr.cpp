@@ -1,0 +1,64 @@
+#include "progress/StringDataMgr.h"
+
+#include "engine/platform/Platform.h"
+
+namespace bg {
+
+TextLanguage StringDataBase::LanguageOf(std::string_view systemLanguage) {
+    // Region and script never matter: zh, zh_CN, zh_TW, zh-Hans and zh-Hant are all Chinese.
+    const std::string_view code = systemLanguage.substr(0, systemLanguage.find_first_of("_-.@"));
+    const bool chinese =
+        code.size() == 2 && (code[0] == 'z' || code[0] == 'Z') && (code[1] == 'h' || code[1] == 'H');
+    return chinese ? TextLanguage::Chinese : TextLanguage::English;
+}
+
+TextLanguage StringDataBase::DeviceLanguage() {
+    return LanguageOf(Platform::SystemLanguage());
+}
+
+std::string StringDataBase::GetString(const StringTable& dictString, std::string_view strKey) {
+    auto entry = dictString.find(std::string(strKey));
+    if (entry == dictString.end()) return {};
+    auto text = entry->second.find(DeviceLanguage());
+    return text == entry->second.end() ? std::string() : text->second;
+}
+
+std::string StringDataMgr::GetString(std::string_view strKey) {
+    return StringDataBase::GetString(dictString(), strKey);
+}
+
+const StringTable& StringDataMgr::dictString() {
+    using L = TextLanguage;
+    static const StringTable table = [] {
+        StringTable t;
+        auto add = [&t](std::string_view key, const char* english, const char* chinese) {
+            t[std::string(key)] = {{L::English, english}, {L::Chinese, chinese}};
+        };
+        add(GetNumOfCoins, "get {0} coins", "获取{0}金币");
+        add(DlgGameOverHighScore, "Highest Score:{0}", "最高分：{0}");
+        add(DlgGameOverWin, "Level completed", "挑战成功");
+        add(DlgGameOverLose, "Level failed", "挑战失败");
+        add(DlgOffReward_Title1, "First Landing Reward", "首次登陆奖励");
+        add(DlgOffReward_Title2, "Offline Revenue", "离线收益");
+        add(MsgExitGameConfirm, "Are you sure to quit the game?", "是否退出游戏？");
+        add(MsgDisconnectConfirm, "Unable to connect to the host! Please check the network status.",
+            "无法连接到主机！请检查网络状态。");
+        add(MsgSaveMapFinish, "Save the map successfully!", "保存地图成功！");
+        add(HintOwnRoleLevel, "You can get this role after level {0}.", "第{0}关后解锁该角色。");
+        add(HintVideoNotReady, "Reward video is not ready.", "奖励视频还未加载完成。");
+        add(HintLackOfGold, "Lack of gold coins!", "金币不足，购买失败！");
+        add(ItemDescBomb, "Add one bomb.", "增加一个炸弹。");
+        add(ItemDescBombLen, "Increase the range of blast damage.", "增加爆炸范围一格。");
+        add(ItemDescShoe, "Speed up the movement.", "加快移动速度。");
+        add(ItemDescPassBomb, "Through the bomb.", "持有可穿过炸弹。");
+        add(ItemDescPassWall, "Through the wall.", "持有可穿墙。");
+        add(ItemDescPassStone, "Through the stone.", "持有可穿石块。");
+        add(ItemDescIgnore, "Prevent being hurt by teammates.", "持有可防止被队友伤害。");
+        add(ItemDescInvincible, "Invincible in a short time.", "短时间内处于无敌状态。");
+        add(ItemDescAddTime, "Increase remaining time of the level.", "增加关卡的剩余时间。");
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace bg

@@ -1,0 +1,83 @@
+#include "ui/DlgMenu.h"
+
+#include "core/AppConst.h"
+#include "engine/render/Camera.h"
+#include "net/GameFunc.h"
+#include "net/MsgDefine.h"
+#include "net/MsgRecords.h"
+#include "progress/UserDataMgr.h"
+#include "world/CameraFollow.h"
+#include "world/Game.h"
+
+namespace bg {
+namespace {
+
+CameraFollow* MainCameraFollow() {
+    Camera* camera = Camera::main();
+    return camera ? camera->GetComponent<CameraFollow>() : nullptr;
+}
+
+}  // namespace
+
+void DlgMenu::Awake() {
+    if (Toggle* t = m_turnOffSound.get())
+        t->onValueChanged += Delegate<void(bool)>(this, &DlgMenu::OnTurnOffSound);
+    if (Slider* s = m_sliderPadScale.get())
+        s->onValueChanged += Delegate<void(float)>(this, &DlgMenu::OnPadScaleChanged);
+    if (Slider* s = m_sliderCameraAngle.get())
+        s->onValueChanged += Delegate<void(float)>(this, &DlgMenu::OnCameraAngleChanged);
+    if (Slider* s = m_sliderCameraDstn.get())
+        s->onValueChanged += Delegate<void(float)>(this, &DlgMenu::OnCameraDstnChanged);
+    for (const WidgetRef<Button>* btn : {&m_btnContinue, &m_btnClose})
+        if (Button* b = btn->get()) b->onClick += Delegate<void()>(this, &DlgMenu::OnBnContinue);
+    if (Button* b = m_btnMainMenu.get()) b->onClick += Delegate<void()>(this, &DlgMenu::OnBnMainMenu);
+}
+
+void DlgMenu::OnEnable() {
+    const UserDataMgr& user = UserDataMgr::Instance();
+    m_bData2UI = true;
+    if (Toggle* t = m_turnOffSound.get()) t->setIsOn(!user.IsSoundEnable());
+    if (Slider* s = m_sliderPadScale.get()) s->setValue(user.GetGamePadScale());
+    if (Slider* s = m_sliderCameraAngle.get()) s->setValue(user.GetCameraAngle());
+    if (Slider* s = m_sliderCameraDstn.get()) s->setValue(user.GetCameraDstn());
+    m_bData2UI = false;
+}
+
+void DlgMenu::OnTurnOffSound(bool isOn) {
+    if (!m_bData2UI) UserDataMgr::Instance().SetSoundEnable(!isOn);
+}
+
+void DlgMenu::OnPadScaleChanged(float value) {
+    if (!m_bData2UI) UserDataMgr::Instance().SetGamePadScale(value);
+}
+
+void DlgMenu::OnCameraAngleChanged(float value) {
+    if (m_bData2UI) return;
+    UserDataMgr::Instance().SetCameraAngle(value);
+    if (CameraFollow* follow = MainCameraFollow()) follow->SetFollowAngle(value, true);
+}
+
+void DlgMenu::OnCameraDstnChanged(float value) {
+    if (m_bData2UI) return;
+    UserDataMgr::Instance().SetCameraDstn(value);
+    if (CameraFollow* follow = MainCameraFollow()) follow->SetFollowDstn(value, true);
+}
+
+void DlgMenu::OnBnContinue() {
+    CloseDialog();
+    GameFunc::PauseGame(PAUSE_TYPE::PLAY, false);
+}
+
+void DlgMenu::OnBnMainMenu() {
+    CloseDialog();
+    Game* game = Game::Instance();
+    if (game->gameState() != GAME_STATE::NONE) GameFunc::SendMsg(MsgDefine::ExitGame, MsgNone{});
+    GameFunc::SendCtrlDialogMsg(std::string(AppConst::DlgStartMenu), true);
+    game->LoadLastGame();
+}
+
+BG_REGISTER_DIALOG(DlgMenu, DlgBase, BG_FIELD(m_turnOffSound), BG_FIELD(m_sliderPadScale),
+                   BG_FIELD(m_sliderCameraAngle), BG_FIELD(m_sliderCameraDstn), BG_FIELD(m_btnContinue),
+                   BG_FIELD(m_btnClose), BG_FIELD(m_btnMainMenu))
+
+}  // namespace bg

@@ -1,0 +1,42 @@
+#pragma once
+// The in-match menu with the settings (sound, pad size, camera angle and distance), opened from the
+// status bars of play and of the editor. Settings are stored as they change; the game camera
+// follows the camera settings at once.
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "ui/DlgBase.h"
+
+namespace bg {
+
+class DlgMenu : public DlgBase {
+    BG_COMPONENT(DlgMenu)
+public:
+    static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgMenu"}); }
+
+    void OnTurnOffSound(bool isOn);
+    void OnPadScaleChanged(float value);
+    void OnCameraAngleChanged(float value);
+    void OnCameraDstnChanged(float value);
+    // Continue and Close: back to the match.
+    void OnBnContinue();
+    // Leaves the match for the start menu, over the last played map loaded again.
+    void OnBnMainMenu();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    WidgetRef<Toggle> m_turnOffSound{this, "SoundOff"};
+    WidgetRef<Slider> m_sliderPadScale{this, "PadScale"};
+    WidgetRef<Slider> m_sliderCameraAngle{this, "CameraAngle"};
+    WidgetRef<Slider> m_sliderCameraDstn{this, "CameraDstn"};
+    WidgetRef<Button> m_btnContinue{this, "BtnContinue"};
+    WidgetRef<Button> m_btnClose{this, "BtnClose"};
+    WidgetRef<Button> m_btnMainMenu{this, "BtnMainMenu"};
+    // Set while the dialog fills its widgets, so that their change handlers store nothing.
+    bool m_bData2UI = false;
+};
+
+}  // namespace bg

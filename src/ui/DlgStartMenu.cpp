@@ -1,0 +1,65 @@
+#include "ui/DlgStartMenu.h"
+
+#include "core/MessageHelper.h"
+#include "engine/SceneObject.h"
+#include "progress/UserDataMgr.h"
+#include "ui/DlgRoleSelect.h"
+#include "ui/UIManager.h"
+#include "world/Game.h"
+#include "world/RoleSprite.h"
+
+namespace bg {
+namespace {
+
+bool IsGameLoaded() {
+    return Game::HasInstance() && Game::Instance()->isGameLoaded();
+}
+
+}  // namespace
+
+void DlgStartMenu::Awake() {
+    if (Button* b = m_btnStart.get()) b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnStart);
+    if (Button* b = m_btnSelectRole.get())
+        b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnSelectRole);
+}
+
+void DlgStartMenu::OnEnable() {
+    MessageHelper::AddListener(MessageName::UPDATE_SELECT_ROLE,
+                               MessageHandler<>(this, &DlgStartMenu::Refresh));
+    MessageHelper::AddListener(MessageName::UPDATE_GOLD, MessageHandler<>(this, &DlgStartMenu::Refresh));
+    Refresh();
+    if (Button* b = m_btnStart.get()) b->gameObject().SetActive(false);
+    StartRoutine(ShowStartWhenLoaded());
+}
+
+void DlgStartMenu::OnDisable() {
+    MessageHelper::RemoveListener(MessageName::UPDATE_SELECT_ROLE,
+                                  MessageHandler<>(this, &DlgStartMenu::Refresh));
+    MessageHelper::RemoveListener(MessageName::UPDATE_GOLD, MessageHandler<>(this, &DlgStartMenu::Refresh));
+}
+
+Routine DlgStartMenu::ShowStartWhenLoaded() {
+    co_await WaitUntil(IsGameLoaded);
+    if (Button* b = m_btnStart.get()) b->gameObject().SetActive(true);
+}
+
+void DlgStartMenu::Refresh() {
+    const UserDataMgr& user = UserDataMgr::Instance();
+    if (Image* image = m_imgSelectRole.get())
+        image->setSprite(RoleSprite::Instance().GetRoleSprite(user.lastUserRole()));
+    if (Text* text = m_textGold.get()) text->setText(std::to_string(user.goldAmount()));
+}
+
+void DlgStartMenu::OnBnStart() {
+    CloseDialog();
+    if (IsGameLoaded()) Game::Instance()->StartGame();
+}
+
+void DlgStartMenu::OnBnSelectRole() {
+    UIManager::Instance().OpenDialog<DlgRoleSelect>();
+}
+
+BG_REGISTER_DIALOG(DlgStartMenu, DlgBase, BG_FIELD(m_imgSelectRole), BG_FIELD(m_textGold),
+                   BG_FIELD(m_btnStart), BG_FIELD(m_btnSelectRole))
+
+}  // namespace bg

@@ -1,0 +1,35 @@
+#pragma once
+// The start menu over the game loaded in the background: the selected role, the gold, and Start,
+// which appears once a game is loaded.
+#include "engine/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/DlgBase.h"
+
+namespace bg {
+
+class DlgStartMenu : public DlgBase {
+    BG_COMPONENT(DlgStartMenu)
+public:
+    static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgStartMenu"}); }
+
+    void OnBnStart();
+    void OnBnSelectRole();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Refresh();
+    Routine ShowStartWhenLoaded();
+
+    WidgetRef<Image> m_imgSelectRole{this, "RoleImage"};
+    WidgetRef<Text> m_textGold{this, "Gold"};
+    WidgetRef<Button> m_btnStart{this, "BtnStart"};
+    WidgetRef<Button> m_btnSelectRole{this, "BtnSelectRole"};
+};
+
+}  // namespace bg

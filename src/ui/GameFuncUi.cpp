@@ -1,0 +1,33 @@
+// The dialog half of GameFunc: telling the player why a reward-video button does nothing.
+#include "engine/SceneObject.h"
+#include "net/GameFunc.h"
+#include "progress/StringDataMgr.h"
+#include "ui/DlgConfirm.h"
+#include "ui/NonInteractableClickListener.h"
+
+namespace bg {
+namespace {
+
+// A plain function, so that the listener compares equal each time it is given.
+void OnVideoButtonBlocked(Selectable*) {
+    GameFunc::OnVideoNotReadyClick();
+}
+
+}  // namespace
+
+void GameFunc::OnVideoNotReadyClick() {
+    DlgConfirm::ShowMessage("RewardVideoLoadingTip",
+                            StringDataMgr::GetString(StringDataMgr::HintVideoNotReady));
+}
+
+void GameFunc::AddVideoButtonNonInteractableHint(Transform* button) {
+    if (!button) return;
+    SceneObject& go = button->gameObject();
+    auto* listener = go.GetComponent<NonInteractableClickListener>();
+    if (!listener) listener = go.AddComponent<NonInteractableClickListener>();
+    const Delegate<void(Selectable*)> hint(&OnVideoButtonBlocked);
+    listener->cbPointerClick -= hint;
+    listener->cbPointerClick += hint;
+}
+
+}  // namespace bg

@@ -1,0 +1,135 @@
+#include "world/GameMain.h"
+
+#include <algorithm>
+
+#include "ads/ADManager.h"
+#include "ads/AdmobPlugin.h"
+#include "core/AppConst.h"
+#include "core/AppSettings.h"
+#include "core/DelayInvoke.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "map/MapDataMgr.h"
+#include "net/ConnectMgr.h"
+#include "net/GameFunc.h"
+#include "net/MsgDefine.h"
+#include "net/MsgRecords.h"
+#include "progress/StringDataMgr.h"
+#include "progress/UserDataMgr.h"
+#include "server/NetworkSetup.h"
+#include "ui/DlgConfirm.h"
+#include "ui/DlgOfflineReward.h"
+#include "ui/DlgStartMenu.h"
+#include "ui/UIManager.h"
+#include "world/CameraFollow.h"
+#include "world/Game.h"
+#include "world/MapLayer.h"
+
+namespace bg {
+
+GameMain* GameMain::CreateScene() {
+    if (!UIManager::Instance().GetMainCanvas()) Canvas::Create("MainCanvas");
+    if (!MapLayer::Instance()) SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
+    Camera* camera = Camera::main();
+    if (!camera) {
+        SceneObject* go = SceneObject::Create("Main Camera");
+        go->setTag("MainCamera");
+        camera = go->AddComponent<Camera>();
+    }
+    if (!camera->GetComponent<CameraFollow>()) camera->gameObject().AddComponent<CameraFollow>();
+    DelayInvoke::Instance();
+    Game::Instance();
+    return SceneObject::Create("GameMain")->AddComponent<GameMain>();
+}
+
+void GameMain::Awake() {
+    Time::setTargetFrameRate(TARGET_FRAME_RATE);
+    InstallGameNetworking();
+    ConnectMgr::Instance().CreateHost();
+    UIManager::Instance().OpenDialog<DlgStartMenu>();
+}
+
+void GameMain::Start() {
+    StartRoutine(StartUp());
+}
+
+void GameMain::OnDestroy() {
+    if (!m_adsSubscribed || !ADManager::HasInstance()) return;
+    ADManager* ads = ADManager::Instance();
+    ads->cbRewardVideoClose -= Delegate<void()>(this, &GameMain::OnRewardVideoClose);
+    ads->cbGainRewardItem -= Delegate<void()>(this, &GameMain::OnGainRewardItem);
+}
+
+Routine GameMain::StartUp() {
+    GlobalData::normalGold = GameFunc::CalcOfflineReward();
+    co_await WaitForHeroId();
+
+    LoadGame();
+    co_await WaitFrames(1);
+
+    AdmobPlugin* admob = AdmobPlugin::Instance();
+    admob->Configure(AppSettings::Instance());
+    ADManager* ads = ADManager::Instance();
+    ads->AddADPlugin(admob);
+    ads->cbRewardVideoClose += Delegate<void()>(this, &GameMain::OnRewardVideoClose);
+    ads->cbGainRewardItem += Delegate<void()>(this, &GameMain::OnGainRewardItem);
+    m_adsSubscribed = true;
+    ads->StartRequestAD();
+    co_await WaitFrames(1);
+
+    UIManager::Instance().OpenDialog<DlgOfflineReward>();
+    co_await WaitFrames(1);
+
+    MapDataMgr::Instance().SearchAllCustomMap();
+}
+
+void GameMain::Update() {
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    DlgConfirm::ShowMessage(
+        "ExitConfirm", StringDataMgr::GetString(StringDataMgr::MsgExitGameConfirm),
+        DlgConfirm::TYPE::OK_CANCEL, [] { Platform::Quit(); }, nullptr);
+}
+
+void GameMain::LoadGame() {
+    const UserDataMgr& user = UserDataMgr::Instance();
+    GlobalData::isSelectStage = user.isStage();
+    const int maxStage = user.maxStageReached();
+    GlobalData::selectStage =
+        maxStage < AppConst::MAX_STAGE ? maxStage : std::clamp(user.currentStage(), 0, AppConst::MAX_STAGE);
+    GlobalData::selectCustomMap = user.curtCustomMap();
+
+    MsgTeamInfo team;
+    team.guid = GlobalData::HeroId;
+    team.team = TEAM::TEAM1;
+    team.roleType = user.lastUserRole();
+    team.color = COLOR_TYPE::COLOR_1;
+    GameFunc::SendMsg(MsgDefine::UpdateTeamInfo, team);
+
+    if (!GlobalData::isSelectStage && !MapDataMgr::Instance().IsCustomMapExist(GlobalData::selectCustomMap))
+        GlobalData::isSelectStage = true;
+    Game::Instance()->LoadGame(GAME_MODE::STAGE, GlobalData::isSelectStage, GlobalData::selectStage,
+                               GlobalData::selectCustomMap);
+}
+
+void GameMain::OnGainRewardItem() {
+    GameFunc::AddGold(GlobalData::rewardGold);
+    GlobalData::rewardGold = 0;
+    GlobalData::normalGold = 0;
+}
+
+void GameMain::OnRewardVideoClose() {
+    DelayInvoke::Instance()->InvokeDelayFrames(2, &GameMain::GainNormalGold);
+}
+
+void GameMain::GainNormalGold() {
+    GameFunc::AddGold(GlobalData::normalGold);
+    GlobalData::normalGold = 0;
+}
+
+BG_REGISTER_COMPONENT(GameMain, Component)
+
+}  // namespace bg

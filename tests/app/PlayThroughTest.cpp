@@ -1,0 +1,172 @@
+// The whole game from a first start, drawn offscreen at 1280 x 720 and driven by the same input
+// scripts as the program's end-to-end runs, one frame of 1/60 s at a time.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "NetTestSupport.h"
+#include "OffscreenDisplay.h"
+#include "TestWorld.h"
+#include "engine/Time.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "input/DlgJoystick.h"
+#include "net/NetworkMgr.h"
+#include "progress/UserDataMgr.h"
+#include "ui/DlgGameOver.h"
+#include "ui/DlgOfflineReward.h"
+#include "ui/DlgStartMenu.h"
+#include "ui/DlgStatusBar.h"
+#include "ui/UIManager.h"
+#include "world/Game.h"
+#include "world/GameMain.h"
+#include "world/GlobalData.h"
+#include "world/RoleMgr.h"
+
+namespace bg {
+namespace {
+
+class PlayThrough : public ::testing::Test {
+protected:
+    static constexpr int kMaxFrames = 60 * 60;
+
+    // A player's saves from an earlier run, copied into this run's data folder.
+    void UseSavedData(const std::string& folder) {
+        std::filesystem::copy(
+            folder, world.dataDir(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        Prefs::Load(world.dataDir());
+    }
+
+    // The game's scene, its host on a loopback port of this test's own.
+    void Launch() {
+        NetworkMgr::Instance().server().SetListenAddress("127.0.0.1");
+        NetworkMgr::Instance().setServerPort(test::FreePorts(30000 + static_cast<int>(getpid() % 20000)));
+        GameMain::CreateScene();
+    }
+
+    // Frames with the script's events until it quits; false when it never does.
+    bool Play(const std::string& scriptName) {
+        std::optional<InputScript> script = InputScript::Load(BLASTGRID_TEST_DATA "/input/" + scriptName);
+        if (!script) return false;
+        const auto hook = world.engine().AddFrameHook(FramePhase::Input, [&script] {
+            Input::BeginFrame();
+            script->FeedUntil(Time::unscaledTime());
+        });
+        for (int frame = 0; frame < kMaxFrames && !Platform::IsQuitRequested(); ++frame) {
+            world.StepFrames(1);
+            if (Role* hero = RoleMgr::Instance().GetHero())
+                heroMaxX = std::max(heroMaxX, hero->transform().position().x);
+        }
+        world.engine().RemoveFrameHook(hook);
+        return Platform::IsQuitRequested();
+    }
+
+    // A click in the middle of a dialog's widget, as the mouse gives it.
+    void Click(DlgBase& dlg, const std::string& path) {
+        Transform* widget = dlg.GetTransformByInfo(path);
+        ASSERT_TRUE(widget) << path;
+        auto* rt = widget->gameObject().GetComponent<RectTransform>();
+        ASSERT_TRUE(rt) << path;
+        const Rect r = rt->rect();
+        const Vector2 at = rt->localToScreen().Apply({r.x + r.width / 2, r.y + r.height / 2});
+        for (InputEvent::Type type :
+             {InputEvent::Type::MouseMove, InputEvent::Type::MouseDown, InputEvent::Type::MouseUp}) {
+            Input::BeginFrame();
+            InputEvent e;
+            e.type = type;
+            e.position = at;
+            Input::Feed(e);
+            world.StepFrames(1);
+        }
+        world.StepFrames(2);
+    }
+
+    // How many pixels of a band across the picture are close to `color`.
+    int CountNear(int y0, int y1, Color32 color, int tolerance = 40) const {
+        int n = 0;
+        for (int y = y0; y < y1; y += 4)
+            for (int x = 0; x < display.width(); x += 4) {
+                const Color32 p = display.Pixel(x, y);
+                n += std::abs(p.r - color.r) + std::abs(p.g - color.g) + std::abs(p.b - color.b) < tolerance;
+            }
+        return n;
+    }
+
+    test::TestWorld world;
+    test::OffscreenDisplay display{1280, 720};
+    float heroMaxX = -1;
+};
+
+TEST_F(PlayThrough, StartMenuStartThenWalkAndBombOnStageOne) {
+    ASSERT_TRUE(display.ok());
+    Launch();
+    ASSERT_TRUE(Play("play-stage1.txt"));
+
+    UIManager& ui = UIManager::Instance();
+    Game* game = Game::Instance();
+    EXPECT_FALSE(ui.GetDialog<DlgOfflineReward>());
+    EXPECT_FALSE(ui.GetDialog<DlgStartMenu>());
+    EXPECT_TRUE(ui.GetDialog<DlgStatusBar>());
+    EXPECT_TRUE(ui.GetDialog<DlgJoystick>());
+    EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING);
+    EXPECT_EQ(GlobalData::lastLoadStage, 1);
+    EXPECT_EQ(game->GetLife(), 3);
+    EXPECT_LT(game->GetLeftTime(), 120);
+    EXPECT_EQ(UserDataMgr::Instance().goldAmount(), 600) << "the first-start gold was taken";
+    EXPECT_EQ(UserDataMgr::Instance().currentStage(), 1);
+
+    Role* hero = RoleMgr::Instance().GetHero();
+    ASSERT_TRUE(hero);
+    EXPECT_GT(heroMaxX, 1.0f) << "the hero walked right from the first cell's centre (0.5)";
+    int bombs = 0;
+    for (Role* role : RoleMgr::Instance().AllRole())
+        bombs += role->roleType() == ROLE_TYPE::Bomb;
+    EXPECT_EQ(bombs, 1);
+
+    ASSERT_TRUE(display.Capture());
+    // The status bar's dark strip runs along the top, the meadow shows below it.
+    EXPECT_GT(CountNear(680, 700, Color32{33, 41, 64, 255}), 100);
+    int green = 0;
+    for (int y = 100; y < 600; y += 4)
+        for (int x = 0; x < display.width(); x += 4) {
+            const Color32 p = display.Pixel(x, y);
+            green += p.g > p.r + 25 && p.g > p.b + 25;
+        }
+    EXPECT_GT(green, 200);
+}
+
+TEST_F(PlayThrough, ThreeOwnBombsOnTheTinyMapEndInTheGameOverDialogAndContinue) {
+    ASSERT_TRUE(display.ok());
+    UseSavedData(BLASTGRID_TEST_DATA "/gameover-data");
+    Launch();
+    ASSERT_TRUE(Play("gameover-tiny.txt"));
+
+    UIManager& ui = UIManager::Instance();
+    Game* game = Game::Instance();
+    EXPECT_FALSE(GlobalData::lastLoadIsStage);
+    EXPECT_EQ(GlobalData::lastLoadCustomMap, "e2e-tiny");
+    EXPECT_EQ(game->gameState(), GAME_STATE::GAME_OVER);
+    EXPECT_EQ(game->GetLife(), 0);
+    EXPECT_FALSE(GlobalData::isWin);
+    DlgGameOver* over = ui.GetDialog<DlgGameOver>();
+    ASSERT_TRUE(over);
+
+    // Take the plain gold, then go on with three new lives.
+    Click(*over, "BtnGetCoin");
+    EXPECT_EQ(GlobalData::notWatchADTimes, 1);
+    Click(*over, "BtnContinue");
+    world.Step(1);
+    EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING);
+    EXPECT_EQ(game->GetLife(), 3);
+    EXPECT_FALSE(ui.GetDialog<DlgGameOver>());
+}
+
+}  // namespace
+}  // namespace bg

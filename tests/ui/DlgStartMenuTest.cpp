@@ -1,0 +1,80 @@
+// The start menu: Start appears only once a game is loaded behind it; the role picture and the gold
+// follow their events; Start and the role button lead on.
+#include "ui/DlgStartMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "GameDialogFixture.h"
+#include "core/MessageHelper.h"
+#include "progress/UserDataMgr.h"
+#include "ui/DlgRoleSelect.h"
+#include "ui/UIManager.h"
+#include "world/Game.h"
+#include "world/RoleSprite.h"
+
+namespace bg {
+namespace {
+
+class DlgStartMenuTest : public test::GameDialogFixture {
+protected:
+    DlgStartMenu* Open() {
+        DlgStartMenu* menu = UIManager::Instance().OpenDialog<DlgStartMenu>();
+        EXPECT_NE(menu, nullptr);
+        return menu;
+    }
+    static void LoadGame() {
+        MsgMapExtraInfo info;
+        info.mapTime = 120;
+        Game::Instance()->OnMapExtraInfo(info);
+    }
+};
+
+TEST_F(DlgStartMenuTest, StartAppearsOnlyOnceAGameIsLoaded) {
+    DlgStartMenu* menu = Open();
+    world.StepFrames(5);
+    EXPECT_FALSE(Shown(menu, "BtnStart"));
+    LoadGame();
+    world.StepFrames(1);
+    EXPECT_TRUE(Shown(menu, "BtnStart"));
+
+    // Shown again over a game still loaded, it waits for the next frame's check.
+    UIManager::Instance().ShowDialog<DlgStartMenu>(false);
+    UIManager::Instance().ShowDialog<DlgStartMenu>(true);
+    EXPECT_FALSE(Shown(menu, "BtnStart"));
+    world.StepFrames(1);
+    EXPECT_TRUE(Shown(menu, "BtnStart"));
+}
+
+TEST_F(DlgStartMenuTest, ShowsTheGoldAndTheLastRoleAndFollowsTheirChanges) {
+    UserDataMgr::Instance().setGoldAmount(250);
+    DlgStartMenu* menu = Open();
+    EXPECT_EQ(TextOf(menu, "Gold"), "250");
+    const Image* role = Widget<Image>(menu, "RoleImage");
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->sprite(), RoleSprite::Instance().GetRoleSprite(ROLE_TYPE::Bomber_Normal));
+
+    UserDataMgr::Instance().setGoldAmount(900);
+    EXPECT_EQ(TextOf(menu, "Gold"), "900");
+    UserDataMgr::Instance().setLastUserRole(ROLE_TYPE::Bomber_Throw1);
+    MessageHelper::Broadcast(MessageName::UPDATE_SELECT_ROLE);
+    ASSERT_NE(role->sprite(), nullptr);
+    EXPECT_EQ(role->sprite(), RoleSprite::Instance().GetRoleSprite(ROLE_TYPE::Bomber_Throw1));
+}
+
+TEST_F(DlgStartMenuTest, StartClosesTheMenu) {
+    LoadGame();
+    DlgStartMenu* menu = Open();
+    world.StepFrames(1);
+    ClickOn(menu, "BtnStart");
+    EXPECT_EQ(UIManager::Instance().GetDialog<DlgStartMenu>(), nullptr);
+}
+
+TEST_F(DlgStartMenuTest, TheRoleButtonOpensTheRoleSelection) {
+    DlgStartMenu* menu = Open();
+    world.StepFrames(1);
+    ClickOn(menu, "BtnSelectRole");
+    EXPECT_NE(UIManager::Instance().GetDialog<DlgRoleSelect>(), nullptr);
+}
+
+}  // namespace
+}  // namespace bg

@@ -1,0 +1,71 @@
+#pragma once
+// The game's own dialog templates under a main canvas of a 1920 x 1080 screen, pointer input, and
+// an ad network whose reward video is ready or not as the test says.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestWorld.h"
+#include "UiInput.h"
+#include "ads/ADManager.h"
+#include "engine/SceneObject.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/DlgBase.h"
+
+namespace bg::test {
+
+class FakeAdPlugin final : public IADPlugin {
+public:
+    bool isInterstitialReady() const override { return false; }
+    bool isRewardVideoReady() const override { return videoReady; }
+    void StartRequestAD() override {}
+    void StopRequestAD() override {}
+    void ShowInterstitialAD() override {}
+    void ShowRewardVideo() override { ++videosShown; }
+    void SetEnable(bool) override {}
+    AD_TYPE GetADType() const override { return AD_TYPE::NONE; }
+
+    bool videoReady = false;
+    int videosShown = 0;
+};
+
+class GameDialogFixture : public ::testing::Test {
+protected:
+    GameDialogFixture() {
+        Screen::SetSize(1920, 1080);
+        ADManager::Instance()->AddADPlugin(&ads);
+        ADManager::Instance()->StartRequestAD();
+    }
+
+    // The widget of that name in the dialog (or anywhere under it).
+    template <typename T>
+    static T* Widget(DlgBase* dlg, const std::string& name) {
+        SceneObject* go = dlg ? FindWidget(dlg->gameObject(), name) : nullptr;
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+    static std::string TextOf(DlgBase* dlg, const std::string& name) {
+        const Text* text = Widget<Text>(dlg, name);
+        return text ? text->text() : "<no text " + name + ">";
+    }
+    static bool Shown(DlgBase* dlg, const std::string& name) {
+        SceneObject* go = dlg ? FindWidget(dlg->gameObject(), name) : nullptr;
+        return go && go->activeInHierarchy();
+    }
+    // Clicks the middle of a widget as a player would.
+    void ClickOn(DlgBase* dlg, const std::string& name) {
+        const auto* rect = Widget<RectTransform>(dlg, name);
+        ASSERT_NE(rect, nullptr) << name;
+        const auto corners = RectTransformUtility::ScreenCorners(*rect);
+        input.Click((corners[0] + corners[2]) * 0.5f);
+    }
+
+    FakeAdPlugin ads;  // outlives the ad manager, which the world ends
+    TestWorld world;
+    UiInput input{world};
+    Canvas* canvas = Canvas::Create("MainCanvas");
+};
+
+}  // namespace bg::test
