@@ -1,5 +1,6 @@
-// Path search on a stage-sized map, the search every pursuing enemy asks for twice a second; and a
-// frame of 60 wandering enemies (their behaviours with the movement they drive).
+// Path search on a stage-sized map, the search every pursuing enemy asks for twice a second (and its
+// worst case, a target that cannot be reached); and a frame of 60 wandering enemies (their
+// behaviours with the movement they drive).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -30,6 +31,7 @@ public:
             for (int x = 0; x < kWidth; ++x)
                 m_blocked[y * kWidth + x] = (x % 2 == 1 && y % 2 == 1);
     }
+    void Block(int x, int y) { m_blocked[y * kWidth + x] = true; }
     bool IsGridBlocked(int32_t x, int32_t y) const override {
         if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return true;
         return m_blocked[y * kWidth + x];
@@ -48,6 +50,19 @@ void BM_AStarCornerToCorner(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AStarCornerToCorner)->Unit(benchmark::kMicrosecond);
+
+// The worst case: the far corner walled in, so the whole reachable map is expanded for nothing.
+void BM_AStarEnclosedCorner(benchmark::State& state) {
+    PillarMap map;
+    map.Block(kWidth - 2, kHeight - 1);
+    map.Block(kWidth - 1, kHeight - 2);
+    AStarFindPath search(&map);
+    for (auto _ : state) {
+        auto path = search.FindPath({0, 0}, {kWidth - 1, kHeight - 1});
+        benchmark::DoNotOptimize(path);
+    }
+}
+BENCHMARK(BM_AStarEnclosedCorner)->Unit(benchmark::kMicrosecond);
 
 void BM_Behaviours60Enemies(benchmark::State& state) {
     RoleMgr::Instance().ClearAllRole();  // of an earlier run's engine

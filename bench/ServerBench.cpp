@@ -3,6 +3,7 @@
 // and switches their behaviours on, so every frame has walking, path planning, bombs and the relay
 // of their intents through the host. A 60-frames-per-second frame has 16.7 ms.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "server/GameServer.h"
 #include "server/NetworkSetup.h"
 #include "server/ServerMessage.h"
+#include "world/Game.h"
 #include "world/GlobalData.h"
 #include "world/MapLayer.h"
 #include "world/RoleMgr.h"
@@ -38,7 +40,7 @@ std::shared_ptr<MapData> Arena() {
     int n = 0;
     for (int y = 1; y < kHeight - 1 && n < kRoles; y += 2)
         for (int x = 1; x < kWidth - 1 && n < kRoles; x += 2, ++n)
-            map->AddRole({"r" + std::to_string(n),
+            map->AddRole({fmt::format("r{}", n),
                           {static_cast<float>(x), static_cast<float>(y)},
                           kinds[n % 3],
                           0,
@@ -60,6 +62,7 @@ void BM_HostFrame100Roles(benchmark::State& state) {
     Time::setMaximumDeltaTime(1.0f);
     RoleMgr::Instance().ClearAllRole();
     auto* layer = SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
+    Game::Instance();  // the client's controller: roles are made under it
 
     // ENDLESS with the host player registered but without a role of its own: nothing ends the match.
     GlobalData::gameMode = GAME_MODE::ENDLESS;
@@ -95,7 +98,11 @@ void BM_HostFrame100Roles(benchmark::State& state) {
     for (auto _ : state)
         engine.Step(kFrame);
 
+    int moving = 0;
+    for (Role* role : RoleMgr::Instance().AllRole())
+        moving += role->isMoving() ? 1 : 0;
     state.counters["roles"] = static_cast<double>(RoleMgr::Instance().AllRole().size());
+    state.counters["moving"] = moving;
     if (server->gameState() != GAME_STATE::PLAYING) state.SkipWithError("the match ended");
     ConnectMgr::Instance().StopConnect();
     GameServer::curtMapData.reset();

@@ -63,7 +63,7 @@ void AdmobPlugin::StartRequestAD() {
 }
 
 void AdmobPlugin::Update() {
-    if (!m_bEnable || !m_bStart || !m_adService) return;
+    if (!m_bEnable || !m_bStart) return;
     ProcessRequestInterstitial();
     ProcessRequestRewardVideo();
 }
@@ -139,8 +139,7 @@ bool AdmobPlugin::isInterstitialReady() const {
 }
 
 bool AdmobPlugin::isRewardVideoReady() const {
-    return m_stateRewardVideo == AD_STATE::LOAD_SUCCESS && m_adService &&
-           m_adService->RewardVideo().IsLoaded();
+    return m_stateRewardVideo == AD_STATE::LOAD_SUCCESS && m_adService->RewardVideo().IsLoaded();
 }
 
 void AdmobPlugin::ShowInterstitialAD() {
@@ -155,7 +154,7 @@ void AdmobPlugin::ShowInterstitialAD() {
 }
 
 void AdmobPlugin::ShowRewardVideo() {
-    if (m_stateRewardVideo != AD_STATE::LOAD_SUCCESS || !m_adService) return;
+    if (m_stateRewardVideo != AD_STATE::LOAD_SUCCESS) return;
     IRewardVideoAd& video = m_adService->RewardVideo();
     if (!video.IsLoaded()) return;
     // Before showing: a service may close the video before Show returns.

@@ -16,19 +16,17 @@ namespace bg {
 
 class AppSettings;
 
+#define BG_AD_STATE(X) X(READY_TO_LOAD, 0) X(LOADING, 1) X(LOAD_SUCCESS, 2) X(LOAD_FAIL, 3) X(SHOWING, 4)
+
 class AdmobPlugin : public SceneSingleton<AdmobPlugin>, public IADPlugin {
     BG_COMPONENT(AdmobPlugin)
 public:
-#define BG_AD_STATE(X) X(READY_TO_LOAD, 0) X(LOADING, 1) X(LOAD_SUCCESS, 2) X(LOAD_FAIL, 3) X(SHOWING, 4)
     BG_DEFINE_MEMBER_ENUM(AD_STATE, BG_AD_STATE)
 
     // The identifiers of the application settings.
     void Configure(const AppSettings& settings);
     // The service to talk to instead of the house service; only before the component starts.
     void SetAdService(std::unique_ptr<IAdService> service);
-    IAdService* adService() const {
-        return m_adService.get();
-    }
 
     void SetAppId(std::string android, std::string ios);
     void SetInterstitialId(std::string android, std::string ios);
@@ -37,24 +35,14 @@ public:
     bool isInterstitialReady() const override;
     bool isRewardVideoReady() const override;
     void StartRequestAD() override;
-    void StopRequestAD() override {
-        m_bStart = false;
-    }
+    void StopRequestAD() override { m_bStart = false; }
     void ShowInterstitialAD() override;
     void ShowRewardVideo() override;
-    void SetEnable(bool bEnable) override {
-        m_bEnable = bEnable;
-    }
-    AD_TYPE GetADType() const override {
-        return AD_TYPE::ADMOB;
-    }
+    void SetEnable(bool bEnable) override { m_bEnable = bEnable; }
+    AD_TYPE GetADType() const override { return AD_TYPE::ADMOB; }
 
-    AD_STATE stateInterstitial() const {
-        return m_stateInterstitial;
-    }
-    AD_STATE stateRewardVideo() const {
-        return m_stateRewardVideo;
-    }
+    AD_STATE stateInterstitial() const { return m_stateInterstitial; }
+    AD_STATE stateRewardVideo() const { return m_stateRewardVideo; }
 
 protected:
     void Start() override;

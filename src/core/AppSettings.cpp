@@ -39,8 +39,8 @@ void AppSettings::SetDefaults() {
 
 void AppSettings::Reload() {
     SetDefaults();
-    ApplyFile(Platform::AssetsPath() + "/" + kFileName);
-    ApplyFile(Platform::PersistentDataPath() + "/" + kFileName);
+    for (const std::string& folder : {Platform::AssetsPath(), Platform::PersistentDataPath()})
+        if (!folder.empty()) ApplyFile(folder + "/" + kFileName);
 }
 
 void AppSettings::ApplyFile(const std::string& path) {

@@ -32,9 +32,9 @@ void DlgJoystick::OnDisable() {
 }
 
 void DlgJoystick::RegisterFireButtons(bool bRegister) {
+    // Both layouts' first buttons raise fire 1; only the shown layout's can be pressed.
     RegisterFire1Event(m_pad1Fire1.get(), bRegister);
-    // Both fire-1 buttons raise fire 1; only the one of the shown layout can be pressed.
-    if (m_pad2Fire1.get() != m_pad1Fire1.get()) RegisterFire1Event(m_pad2Fire1.get(), bRegister);
+    RegisterFire1Event(m_pad2Fire1.get(), bRegister);
     RegisterFire2Event(m_pad2Fire2.get(), bRegister);
 }
 

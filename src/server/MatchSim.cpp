@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/platform/Platform.h"
+#include "move/Direction.h"
 #include "move/MapUtility.h"
 #include "net/ClientGameMessage.h"
 #include "net/ClientMessage.h"
@@ -58,8 +60,17 @@ constexpr double kNever = 1e18;      // a cell no blast reaches
 constexpr double kReplanIdle = 0.1;  // seconds between plans while standing
 constexpr double kStuckSeconds = 1.5;
 constexpr int kDigWallCost = 4;      // a wall on the way to an enemy weighs this many steps
-constexpr size_t kTrapCap = 24;      // an enemy free to roam more cells than this is not trapped
 constexpr size_t kEscapeChecks = 8;  // bomb spots whose way out is checked per plan
+// What a plan is worth: breaking a wall on the way to an enemy, breaking any other wall while such
+// a way exists (else 1), picking up an item, catching an enemy for sure.
+constexpr double kDigWall = 6;
+constexpr double kSideWall = 0.3;
+constexpr double kItemValue = 3;
+constexpr double kCatchValue = 20;
+// The imagined walks of enemies near a bomb spot.
+constexpr int kHuntRange = 6;  // cells beyond the blast's reach still worth a look
+constexpr int kCatchSamples = 12;
+constexpr unsigned kEnemyTurnPercent = 20;  // chance to turn at a cell
 
 struct Cell {
     int x = 0;
@@ -108,6 +119,8 @@ struct Board {
     int height = 0;
     std::vector<char> blocked, stone, wall, bomb, item, nearEnemy;
     std::vector<Cell> enemies;
+    std::vector<Cell> headings;     // per enemy: the step it is making, (0, 0) when standing
+    std::vector<double> stepTimes;  // per enemy: seconds per cell
 
     bool Inside(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height; }
     size_t At(Cell c) const { return static_cast<size_t>(c.y * width + c.x); }
@@ -133,9 +146,15 @@ struct Board {
         for (Role* role : RoleMgr::Instance().GetTeamRoleEnumrator(TEAM::NEUTRAL)) {
             if (!role->isAlive() || role->isDeathless()) continue;
             const Cell e = ToCell(role->posGrid());
+            const Vector2 v = Direction::GetDIRVector(role->isMoving() ? role->dir4() : DIR::NONE);
+            const Cell heading{static_cast<int>(v.x), static_cast<int>(v.y)};
             b.enemies.push_back(e);
-            // An enemy's cell and its neighbours are kept off: a touch kills.
-            for (Cell c : {e, e + kSteps[0], e + kSteps[1], e + kSteps[2], e + kSteps[3]})
+            b.headings.push_back(heading);
+            b.stepTimes.push_back(1.0 / std::max(role->moveSpeed(), 0.5f));
+            // An enemy's cell, its neighbours and the cell after next on its way are kept off: a
+            // touch kills.
+            for (Cell c :
+                 {e, e + kSteps[0], e + kSteps[1], e + kSteps[2], e + kSteps[3], e + heading + heading})
                 if (b.Inside(c)) b.nearEnemy[b.At(c)] = 1;
         }
         return b;
@@ -221,7 +240,8 @@ struct Reach {
 };
 
 // Leaving start at time t, stepTime seconds a cell.
-Reach Walkable(const Board& b, const FireMap& fire, Cell start, double t, double stepTime) {
+Reach Walkable(const Board& b, const FireMap& fire, Cell start, double t, double stepTime,
+               bool keepOffEnemies = true) {
     Reach r;
     r.dist.assign(b.blocked.size(), -1);
     r.parent.assign(b.blocked.size(), start);
@@ -236,7 +256,7 @@ Reach Walkable(const Board& b, const FireMap& fire, Cell start, double t, double
             const Cell n = c + s;
             if (!b.Inside(n)) continue;
             const size_t i = b.At(n);
-            if (r.dist[i] >= 0 || b.blocked[i] || b.nearEnemy[i]) continue;
+            if (r.dist[i] >= 0 || b.blocked[i] || (keepOffEnemies && b.nearEnemy[i])) continue;
             if (!fire.Clear(b, n, t + (k + 0.5) * stepTime, t + (k + 1.5) * stepTime)) continue;
             r.dist[i] = k + 1;
             r.parent[i] = c;
@@ -308,6 +328,13 @@ private:
         if (m_pending) m_bombs.push_back(*m_pending);
     }
 
+    static bool NearEnemy(Cell c) {
+        for (Role* role : RoleMgr::Instance().GetTeamRoleEnumrator(TEAM::NEUTRAL))
+            if (role->isAlive() && !role->isDeathless() && Manhattan(ToCell(role->posGrid()), c) <= 1)
+                return true;
+        return false;
+    }
+
     static std::set<size_t> Burning(const Board& b) {
         std::set<size_t> cells;
         std::string attacker;
@@ -344,36 +371,53 @@ private:
         return best;
     }
 
-    // What a bomb at c is worth: walls no other bomb takes (more for those on the way to an
-    // enemy), enemies in its lines, and more again for an enemy it shuts in with little room.
-    static double BombValue(const Board& b, const FireMap& fire, Cell c, int len,
-                            const std::set<size_t>& dig) {
+    // What a bomb at c, set off fuse seconds from now, is worth: walls no other bomb takes (more
+    // for those on the way to an enemy) and the chance of catching each enemy near it.
+    double BombValue(const Board& b, const FireMap& fire, Cell c, int len, double fuse,
+                     const std::set<size_t>& dig) {
         double value = 0;
-        std::set<size_t> blast;
+        std::vector<size_t> blast;  // a few cells: a list is quicker than a set
         WalkBlast(
-            b, c, len, [&](Cell f) { blast.insert(b.At(f)); },
+            b, c, len, [&](Cell f) { blast.push_back(b.At(f)); },
             [&](Cell w) {
-                if (!fire.doomedWall[b.At(w)]) value += dig.contains(b.At(w)) ? 3 : 1;
+                if (!fire.doomedWall[b.At(w)])
+                    value += dig.contains(b.At(w)) ? kDigWall : (dig.empty() ? 1 : kSideWall);
             });
-        for (Cell e : b.enemies) {
-            if (!b.Inside(e) || Manhattan(e, c) > len + 6) continue;
-            if (blast.contains(b.At(e))) value += 3;
-            // The cells it can still reach once the bomb stands in the way.
-            std::vector<Cell> room{e};
-            std::set<size_t> known{b.At(e), b.At(c)};
-            for (size_t k = 0; k < room.size() && room.size() <= kTrapCap; ++k)
-                for (Cell s : kSteps) {
-                    const Cell n = room[k] + s;
-                    if (!b.Inside(n) || b.blocked[b.At(n)] || !known.insert(b.At(n)).second) continue;
-                    room.push_back(n);
-                }
-            if (room.size() > kTrapCap) continue;
-            const auto covered =
-                std::count_if(room.begin(), room.end(), [&](Cell r) { return blast.contains(b.At(r)); });
-            const double share = static_cast<double>(covered) / static_cast<double>(room.size());
-            value += 6 * share * share;
-        }
+        for (size_t i = 0; i < b.enemies.size(); ++i)
+            if (b.Inside(b.enemies[i]) && Manhattan(b.enemies[i], c) <= len + kHuntRange)
+                value += kCatchValue * CatchChance(b, i, c, blast, fuse);
         return value;
+    }
+
+    // How often enemy i, wandering as enemies do (straight on, now and then turning, turning away
+    // from blocked cells and from the bomb ahead), stands in the blast while it burns.
+    double CatchChance(const Board& b, size_t i, Cell bomb, const std::vector<size_t>& blast, double fuse) {
+        const auto free = [&](Cell n) { return b.Inside(n) && !b.blocked[b.At(n)] && !(n == bomb); };
+        const auto inBlast = [&](Cell n) {
+            return std::find(blast.begin(), blast.end(), b.At(n)) != blast.end();
+        };
+        const double step = b.stepTimes[i];
+        int caught = 0;
+        for (int sample = 0; sample < kCatchSamples; ++sample) {
+            Cell pos = b.enemies[i];
+            Cell heading = b.headings[i];
+            for (double t = 0; t < fuse + kFireLasts; t += step) {
+                if (t + step > fuse && inBlast(pos)) {
+                    ++caught;
+                    break;
+                }
+                const bool turn = !free(pos + heading) || m_rng() % 100 < kEnemyTurnPercent;
+                if (turn) {
+                    std::array<Cell, 4> options{};
+                    size_t count = 0;
+                    for (Cell s : kSteps)
+                        if (free(pos + s) && !(s == heading)) options[count++] = s;
+                    heading = count ? options[m_rng() % count] : Cell{};
+                }
+                pos = pos + heading;
+            }
+        }
+        return static_cast<double>(caught) / kCatchSamples;
     }
 
     // A way out of every blast line, the new bomb's too, for a hero laying at c at time t.
@@ -401,12 +445,22 @@ private:
         const Reach reach = Walkable(b, fire, here, now, stepTime);
         const auto safe = [&](Cell c) { return !fire.Threatened(b, c) && !b.nearEnemy[b.At(c)]; };
 
-        if (!safe(here)) {  // out of every blast line and away from enemies, the nearest way
-            for (Cell c : reach.order)
-                if (safe(c)) return Follow(hero, reach.PathTo(b, c), now);
+        if (!safe(here)) {
+            // Passing through a blast line on a way that stays clear of the fire: keep going.
+            if (!m_path.empty() && safe(m_path.back()) && StaysClear(b, fire, now, stepTime)) return;
+            m_path.clear();
+            // Out of every blast line and away from enemies, the nearest way; past enemies if need
+            // be; else at least out of the fire.
+            const Reach past = Walkable(b, fire, here, now, stepTime, false);
+            for (const Reach* r : {&reach, &past})
+                for (Cell c : r->order)
+                    if (safe(c)) return Follow(hero, r->PathTo(b, c), now);
+            for (Cell c : past.order)
+                if (!fire.Threatened(b, c)) return Follow(hero, past.PathTo(b, c), now);
             return Stop(hero);
         }
 
+        m_path.clear();
         std::vector<Cell> way;
         const std::set<size_t> dig = WallsToDig(b, here, way);
         const int len = hero.GetBombLen();
@@ -418,8 +472,9 @@ private:
         std::vector<Spot> spots;
         for (Cell c : reach.order) {
             if (!safe(c)) continue;
-            const double bombValue = BombValue(b, fire, c, len, dig);
-            const double value = bombValue + (b.item[b.At(c)] ? 5 : 0);
+            const double fuse = reach.dist[b.At(c)] * stepTime + kFuse;
+            const double bombValue = BombValue(b, fire, c, len, fuse, dig);
+            const double value = bombValue + (b.item[b.At(c)] ? kItemValue : 0);
             if (value > 0) spots.push_back({c, value / (reach.dist[b.At(c)] + 2), bombValue > 0});
         }
         std::stable_sort(spots.begin(), spots.end(),
@@ -445,6 +500,15 @@ private:
         Stop(hero);
     }
 
+    bool StaysClear(const Board& b, const FireMap& fire, double now, double stepTime) const {
+        for (size_t k = 0; k < m_path.size(); ++k) {
+            const Cell c = m_path[k];
+            if (!b.Inside(c) || b.blocked[b.At(c)] || b.nearEnemy[b.At(c)]) return false;
+            if (!fire.Clear(b, c, now + (k + 0.5) * stepTime, now + (k + 1.5) * stepTime)) return false;
+        }
+        return true;
+    }
+
     void Follow(BomberMan& hero, std::vector<Cell> path, double now) {
         m_path = std::move(path);
         m_progressAt = now;
@@ -467,13 +531,13 @@ private:
         const float dist = std::sqrt(dx * dx + dz * dz);
         if (dist < kArrive && !recentre) {
             m_path.erase(m_path.begin());
-            Stop(hero);
+            m_progressAt = now;
             Plan(map, hero, now);  // every cell reached is a fresh look at the board
+            if (m_path.empty()) Stop(hero);
             return;
         }
-        const Board b = Board::Read(map);
-        if (now - m_progressAt > kStuckSeconds || !b.Inside(ahead) || b.blocked[b.At(ahead)] ||
-            (b.nearEnemy[b.At(ahead)] && !(ahead == here))) {
+        if (now - m_progressAt > kStuckSeconds || map.IsGridBlocked(ToVec(ahead)) ||
+            (!(ahead == here) && NearEnemy(ahead))) {
             m_path.clear();
             Stop(hero);
             Plan(map, hero, now);
@@ -498,6 +562,7 @@ private:
     std::vector<PlannedBomb> m_bombs;
     std::map<std::string, double> m_seen;  // bomb identifier -> when it was first seen
     std::optional<PlannedBomb> m_pending;  // a lay the host has not relayed yet
+    std::mt19937 m_rng{1};                 // the imagined walks' own, leaving the match's draws alone
     double m_nextPlan = 0;
     double m_progressAt = 0;
     bool m_moving = false;

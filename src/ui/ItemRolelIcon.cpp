@@ -14,7 +14,7 @@ namespace bg {
 namespace {
 
 // A locked kind shows as a faded grey silhouette under its lock.
-constexpr Color kLockedTint{0.42f, 0.45f, 0.52f, 0.55f};
+constexpr Color kLockedTint{0.5f, 0.53f, 0.6f, 0.75f};
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void ItemRolelIcon::SetRoleType(ROLE_TYPE roleType, bool bOwn) {
     if (SceneObject* lock = m_lock.get()) lock->SetActive(!bOwn);
     if (Text* level = m_textLevel.get())
         level->setText(bOwn ? std::string()
-                            : std::to_string(OwnRoleInfoMgr::Instance().GetOwnRoleLevel(roleType)));
+                            : fmt::format("Lv.{0}", OwnRoleInfoMgr::Instance().GetOwnRoleLevel(roleType)));
     if (Toggle* t = toggle()) t->setInteractable(bOwn);
     if (bOwn) return;
     auto* listener = gameObject().GetComponent<NonInteractableClickListener>();

@@ -121,7 +121,6 @@ void Game::LoadLastGame() {
 }
 
 void Game::ReplayGame() {
-    if (!CanRequestHost()) return;
     SendToHost(MsgDefine::ExitGame, MsgNone{});
     SendToHost(MsgDefine::ClearRoleItem, MsgNone{});
     StartGame(GlobalData::gameMode, GlobalData::lastLoadIsStage, GlobalData::lastLoadStage,
@@ -167,7 +166,6 @@ void Game::LoadStageMap(int nStage) {
     if (!mapData) return;
     GlobalData::lastLoadIsStage = true;
     GlobalData::lastLoadStage = nStage;
-    m_mapData = mapData;
     map->LoadMap(mapData);
     m_bGameLoaded = true;
 }

@@ -117,7 +117,6 @@ private:
     Ref<SceneObject> m_bombParent;
     Ref<SceneObject> m_explodeEffectRoot;
     Ref<Role> m_hero;
-    std::shared_ptr<MapData> m_mapData;
     int m_nRewardAmount = 0;
     double m_tmGainReward = 0;
     int m_nHeroScore = 0;

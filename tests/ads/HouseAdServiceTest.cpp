@@ -100,5 +100,19 @@ TEST_F(HouseAdServiceTest, TheInterstitialPresentsOneFeatureAndClosesOnlyAfterTh
     EXPECT_FALSE(UIManager::Instance().GetDialog<DlgHouseInterstitial>());
 }
 
+TEST_F(HouseAdServiceTest, AForcedInterstitialOverAnOpenOneReportsTheFirstClosed) {
+    manager->ShowInterstitialAD(false);
+    world.Step(1.1);
+    ASSERT_TRUE(manager->isInterstitialReady()) << "the next one loaded while the first shows";
+    manager->ShowInterstitialAD(true);
+    EXPECT_EQ(events, "interstitialClose;");
+    auto* dlg = UIManager::Instance().GetDialog<DlgHouseInterstitial>();
+    ASSERT_TRUE(dlg);
+    EXPECT_FALSE(dlg->isCloseShown()) << "the second one starts its own delay";
+    world.Step(3.1);
+    dlg->OnBnClose();
+    EXPECT_EQ(events, "interstitialClose;interstitialClose;");
+}
+
 }  // namespace
 }  // namespace bg::test

@@ -1,5 +1,6 @@
-// The house panels drawn for real offscreen: every text fits its box, the close button and the
-// progress bar show as they should. Judged by pixel measures, never against a stored image.
+// The house panels drawn for real offscreen in English and Chinese: every text fits its box, the
+// close button and the progress bar show as they should. Judged by pixel measures, never against a
+// stored image; pictures go to $BLASTGRID_SCREENSHOT_DIR when it is set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,22 +12,27 @@
 #include "ads/DlgHouseRewardVideo.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "ui/UIManager.h"
 
 namespace bg::test {
 namespace {
 
-class HousePanelsScreenshotTest : public ::testing::Test {
+class HousePanelsScreenshotTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(display.ok()) << "no offscreen OpenGL context";
+        PlatformOptions options;
+        options.dataDir = world.dataDir();
+        options.language = GetParam();
+        Platform::Init(options);
         Canvas::Create("MainCanvas");
         Time::setTimeScale(0);
     }
     void Save(const std::string& name) {
         if (const char* dir = std::getenv("BLASTGRID_SCREENSHOT_DIR"))
-            display.renderer().SaveScreenshot(std::string(dir) + "/" + name + ".png");
+            display.renderer().SaveScreenshot(std::string(dir) + "/" + name + "-" + GetParam() + ".png");
     }
     // Reference point (1920 x 1080, centre at 0, 0) to screen pixels at half scale.
     Color32 At(float x, float y) const {
@@ -50,7 +56,7 @@ protected:
     OffscreenDisplay display{960, 540};
 };
 
-TEST_F(HousePanelsScreenshotTest, EveryFeaturePageFitsAndTheCloseButtonComesAfterItsDelay) {
+TEST_P(HousePanelsScreenshotTest, EveryFeaturePageFitsAndTheCloseButtonComesAfterItsDelay) {
     auto* dlg = UIManager::Instance().OpenDialog<DlgHouseInterstitial>();
     ASSERT_TRUE(dlg);
     const Transform* features = dlg->transform().Find("Panel/Features");
@@ -76,7 +82,7 @@ TEST_F(HousePanelsScreenshotTest, EveryFeaturePageFitsAndTheCloseButtonComesAfte
     EXPECT_TRUE(Red(CloseButtonSpot())) << "the close button, while paused";
 }
 
-TEST_F(HousePanelsScreenshotTest, TheVideoFillsItsBarAsItCountsDown) {
+TEST_P(HousePanelsScreenshotTest, TheVideoFillsItsBarAsItCountsDown) {
     auto* dlg = UIManager::Instance().OpenDialog<DlgHouseRewardVideo>();
     ASSERT_TRUE(dlg);
     dlg->Play([] {}, [] {});
@@ -90,6 +96,11 @@ TEST_F(HousePanelsScreenshotTest, TheVideoFillsItsBarAsItCountsDown) {
     EXPECT_LT(empty.r, 100) << empty;
     EXPECT_TRUE(Red(CloseButtonSpot())) << "closable from the start";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HousePanelsScreenshotTest, ::testing::Values("en", "zh"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace
 }  // namespace bg::test

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "NetTestSupport.h"
 #include "OffscreenDisplay.h"
@@ -20,6 +22,7 @@
 #include "net/NetworkMgr.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgGameOver.h"
+#include "ui/DlgMenu.h"
 #include "ui/DlgOfflineReward.h"
 #include "ui/DlgStartMenu.h"
 #include "ui/DlgStatusBar.h"
@@ -62,14 +65,16 @@ protected:
         for (int frame = 0; frame < kMaxFrames && !Platform::IsQuitRequested(); ++frame) {
             world.StepFrames(1);
             if (Role* hero = RoleMgr::Instance().GetHero())
-                heroMaxX = std::max(heroMaxX, hero->transform().position().x);
+                heroTrack.emplace_back(Time::unscaledTime(), hero->transform().position());
         }
         world.engine().RemoveFrameHook(hook);
         return Platform::IsQuitRequested();
     }
 
-    // A click in the middle of a dialog's widget, as the mouse gives it.
+    // A click in the middle of a dialog's widget, as the mouse gives it. Layout groups place their
+    // children when drawn, so the picture is drawn first.
     void Click(DlgBase& dlg, const std::string& path) {
+        ASSERT_TRUE(display.Capture());
         Transform* widget = dlg.GetTransformByInfo(path);
         ASSERT_TRUE(widget) << path;
         auto* rt = widget->gameObject().GetComponent<RectTransform>();
@@ -99,9 +104,17 @@ protected:
         return n;
     }
 
+    // Where the hero stood at the script's time t (the last frame at or before it).
+    Vector3 HeroAt(double t) const {
+        Vector3 at{-1, -1, -1};
+        for (const auto& [time, pos] : heroTrack)
+            if (time <= t) at = pos;
+        return at;
+    }
+
     test::TestWorld world;
     test::OffscreenDisplay display{1280, 720};
-    float heroMaxX = -1;
+    std::vector<std::pair<double, Vector3>> heroTrack;
 };
 
 TEST_F(PlayThrough, StartMenuStartThenWalkAndBombOnStageOne) {
@@ -122,9 +135,12 @@ TEST_F(PlayThrough, StartMenuStartThenWalkAndBombOnStageOne) {
     EXPECT_EQ(UserDataMgr::Instance().goldAmount(), 600) << "the first-start gold was taken";
     EXPECT_EQ(UserDataMgr::Instance().currentStage(), 1);
 
-    Role* hero = RoleMgr::Instance().GetHero();
-    ASSERT_TRUE(hero);
-    EXPECT_GT(heroMaxX, 1.0f) << "the hero walked right from the first cell's centre (0.5)";
+    ASSERT_TRUE(RoleMgr::Instance().GetHero());
+    // Keyboard, game controller and mouse as touch each moved the hero (world +z is up the map).
+    EXPECT_GT(HeroAt(3.45).x, HeroAt(2.95).x + 0.5f) << "D walks right";
+    EXPECT_LT(HeroAt(5.05).z, HeroAt(4.15).z - 0.5f) << "S walks down";
+    EXPECT_GT(HeroAt(5.65).z, HeroAt(5.25).z + 0.3f) << "the d-pad walks up";
+    EXPECT_LT(HeroAt(6.35).z, HeroAt(5.85).z - 0.3f) << "a drag down on the joystick side walks down";
     int bombs = 0;
     for (Role* role : RoleMgr::Instance().AllRole())
         bombs += role->roleType() == ROLE_TYPE::Bomb;
@@ -132,7 +148,7 @@ TEST_F(PlayThrough, StartMenuStartThenWalkAndBombOnStageOne) {
 
     ASSERT_TRUE(display.Capture());
     // The status bar's dark strip runs along the top, the meadow shows below it.
-    EXPECT_GT(CountNear(680, 700, Color32{33, 41, 64, 255}), 100);
+    EXPECT_GT(CountNear(680, 700, Color32{36, 49, 75, 255}), 100);
     int green = 0;
     for (int y = 100; y < 600; y += 4)
         for (int x = 0; x < display.width(); x += 4) {
@@ -166,6 +182,70 @@ TEST_F(PlayThrough, ThreeOwnBombsOnTheTinyMapEndInTheGameOverDialogAndContinue) 
     EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING);
     EXPECT_EQ(game->GetLife(), 3);
     EXPECT_FALSE(ui.GetDialog<DlgGameOver>());
+}
+
+TEST_F(PlayThrough, AWonStageGoesOnToTheNextOneAndIsRemembered) {
+    ASSERT_TRUE(display.ok());
+    Launch();
+    world.StepFrames(10);
+    Game* game = Game::Instance();
+    ASSERT_TRUE(game->isGameLoaded());
+    game->StartGame();
+    world.StepFrames(3);
+    ASSERT_EQ(game->gameState(), GAME_STATE::PLAYING);
+    // Every enemy gone at once: the host calls it a win.
+    for (Role* role : RoleMgr::Instance().AllRole())
+        if (!role->isPlayer()) RoleMgr::Instance().DelRole(role->guid());
+    world.Step(5);
+    ASSERT_EQ(game->gameState(), GAME_STATE::GAME_OVER);
+    EXPECT_TRUE(GlobalData::isWin);
+    DlgGameOver* over = UIManager::Instance().GetDialog<DlgGameOver>();
+    ASSERT_TRUE(over);
+
+    Click(*over, "BtnGetCoin");
+    Click(*over, "BtnNextLevel");
+    world.Step(1);
+    EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING);
+    EXPECT_EQ(GlobalData::lastLoadStage, 2);
+    EXPECT_EQ(GlobalData::selectStage, 2);
+    EXPECT_FALSE(UIManager::Instance().GetDialog<DlgGameOver>());
+    EXPECT_TRUE(UIManager::Instance().GetDialog<DlgStatusBar>());
+    EXPECT_TRUE(RoleMgr::Instance().GetHero());
+    EXPECT_EQ(UserDataMgr::Instance().maxStageReached(), 2);
+    EXPECT_EQ(Prefs::GetInt("KeyCurrentStage", 0), 2) << "stored, so a restart starts from stage 2";
+}
+
+TEST_F(PlayThrough, ThePauseMenuLeadsBackToTheStartMenuOverTheSameStage) {
+    ASSERT_TRUE(display.ok());
+    Launch();
+    world.StepFrames(10);
+    UIManager& ui = UIManager::Instance();
+    Game* game = Game::Instance();
+    ui.CloseDialog<DlgOfflineReward>();
+    ASSERT_TRUE(game->isGameLoaded());
+    game->StartGame();
+    world.StepFrames(3);
+    DlgStatusBar* bar = ui.GetDialog<DlgStatusBar>();
+    ASSERT_TRUE(bar);
+
+    Click(*bar, "BtnMenu");
+    EXPECT_EQ(Time::timeScale(), 0) << "the menu pauses the match";
+    DlgMenu* menu = ui.GetDialog<DlgMenu>();
+    ASSERT_TRUE(menu);
+    menu->OnBnMainMenu();
+    world.StepFrames(5);
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(game->gameState(), GAME_STATE::NONE);
+    EXPECT_TRUE(game->isGameLoaded()) << "the same stage again behind the menu";
+    EXPECT_EQ(GlobalData::lastLoadStage, 1);
+    DlgStartMenu* start = ui.GetDialog<DlgStartMenu>();
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(ui.GetDialog<DlgStatusBar>());
+
+    Click(*start, "BtnStart");
+    world.StepFrames(3);
+    EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING);
+    EXPECT_TRUE(RoleMgr::Instance().GetHero());
 }
 
 }  // namespace

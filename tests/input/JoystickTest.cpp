@@ -6,6 +6,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "input/DlgJoystick.h"
+#include "progress/UserDataMgr.h"
 
 namespace bg {
 namespace {
@@ -162,6 +163,17 @@ TEST_F(Joystick, FromTheLastSampleSmallStepsRepeatAndTheKnobRidesTheEdge) {
     EXPECT_NEAR(edge.x, delta->ring()->size().x * 0.5f, 0.01f);
     delta->OnDrag(At(down + Vector2(20, 30)));
     EXPECT_EQ(events.Take(), (Raised{"up(20,0)", "down(0,30)", "press(0,30)"})) << "from the last sample";
+}
+
+TEST(JoystickPadSize, ThePadOpensAtThePlayersPadSize) {
+    test::TestWorld world;
+    Canvas::Create("MainCanvas");
+    UserDataMgr::Instance().SetGamePadScale(1.6f);
+    auto* pad = UIManager::Instance().OpenDialog<DlgJoystick>();
+    ASSERT_TRUE(pad);
+    EXPECT_EQ(pad->ring()->transform().localScale(), Vector3(1.6f, 1.6f, 1));
+    for (const char* group : {"Pad1", "Pad2"})
+        EXPECT_EQ(pad->gameObject().transform().Find(group)->localScale(), Vector3(1.6f, 1.6f, 1)) << group;
 }
 
 }  // namespace

@@ -73,10 +73,11 @@ protected:
     }
     static Vector2 CentreOf(const SceneObject& go) { return CentreOf(*go.GetComponent<RectTransform>()); }
 
+    // Outlives the world: a pad let go of as the world ends still reports it.
+    PadEvents events;
     TestWorld world;
     UiInput input{world};
     Canvas* canvas = Canvas::Create("MainCanvas");
-    PadEvents events;
 };
 
 }  // namespace bg::test

@@ -131,8 +131,8 @@ TEST_F(ClientMenuExitReward, AHeroMadeAgainIsTheOneThePadSteers) {
     FromHost(MsgDefine::CreatePlayer, msg);
     Role* reborn = RoleMgr::Instance().GetRole("hero");
     ASSERT_TRUE(reborn);
-    EXPECT_NE(reborn, first);
     EXPECT_EQ(Game::Instance()->hero(), reborn);
+    EXPECT_FLOAT_EQ(Game::Instance()->hero()->transform().position().x, 4.5f) << "the new one, not the old";
     GlobalData::HeroId.clear();
 }
 

@@ -1,12 +1,14 @@
-// The autopilot match replays exactly from its seed.
+// The autopilot match: it replays exactly from its seed, and the autopilot clears the first stage.
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "server/MatchSim.h"
 
 namespace bg {
 namespace {
 
-TEST(MatchSim, SameSeedGivesTheSameMatch) {
+TEST(MatchSim, SameSeedGivesTheSameLine) {
     MatchSimOptions options;
     options.stage = 1;
     options.seconds = 20;
@@ -15,13 +17,25 @@ TEST(MatchSim, SameSeedGivesTheSameMatch) {
     const MatchSimResult second = RunMatchSim(options);
     ASSERT_TRUE(first.started);
     EXPECT_GT(first.frames, 0);
-    EXPECT_EQ(first.outcome, second.outcome);
-    EXPECT_EQ(first.frames, second.frames);
-    EXPECT_EQ(first.score, second.score);
-    EXPECT_EQ(first.kills, second.kills);
-    EXPECT_EQ(first.lives, second.lives);
-    EXPECT_EQ(first.enemiesLeft, second.enemiesLeft);
     EXPECT_LE(first.seconds, 20.0 + 1e-6);
+    EXPECT_EQ(first.ToJson(), second.ToJson()) << "the wall-clock time stays out of the line";
+}
+
+TEST(MatchSim, AutopilotWinsTheFirstStageMostOfTheTime) {
+    int wins = 0;
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        MatchSimOptions options;
+        options.stage = 1;
+        options.seed = seed;
+        const MatchSimResult result = RunMatchSim(options);
+        ASSERT_TRUE(result.started);
+        if (result.outcome == "WIN") {
+            ++wins;
+            EXPECT_EQ(result.enemiesLeft, 0);
+            EXPECT_GT(result.lives, 0);
+        }
+    }
+    EXPECT_GE(wins, 3);
 }
 
 }  // namespace

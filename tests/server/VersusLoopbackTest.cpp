@@ -43,6 +43,9 @@ public:
     }
     ~RemotePlayer() { m_client->Shutdown(); }
 
+    // The device goes away: the host is told by the transport.
+    void Leave() { m_client->Disconnect(); }
+
     // The team record the host assigned to this player, once it has arrived.
     const MsgTeamInfo* OwnTeam() const {
         for (const MsgTeamInfo& team : teams)
@@ -187,6 +190,25 @@ TEST_F(VersusOverLoopback, AtTheTimeOutTheRemoteTeamWithAsManyLivesAndMoreScoreW
     EXPECT_EQ(b->overs[0].overType, OVER_TYPE::LOSE);
     ASSERT_EQ(hostOvers->size(), 1u);
     EXPECT_EQ(hostOvers->front().overType, OVER_TYPE::LOSE);
+}
+
+TEST_F(VersusOverLoopback, APlayerWhoLeavesTakesItsTeamOutAndItsRoleOffTheHost) {
+    ASSERT_NO_FATAL_FAILURE(SetUpMatch(120));
+    b->Leave();
+    ASSERT_TRUE(PumpUntil([&] { return SPlayerInfoMgr::Instance().GetPlayerAmount() == 2; }));
+    w.world.StepFrames(2);
+    EXPECT_EQ(RoleMgr::Instance().GetRole(b->guid), nullptr) << "PlayerLeave reached the host's client";
+    EXPECT_EQ(server->GetRole(b->guid), nullptr);
+    EXPECT_EQ(server->GetTeamCanDieRoleLife(TEAM::TEAM3), 0);
+
+    BurnAllLives(a->guid, TEAM::TEAM1, host);
+    w.world.Step(0.2);
+    EXPECT_EQ(server->gameState(), GAME_STATE::GAME_OVER);
+    ASSERT_EQ(hostOvers->size(), 1u);
+    EXPECT_EQ(hostOvers->front().overType, OVER_TYPE::WIN);
+    ASSERT_TRUE(PumpUntil([&] { return !a->overs.empty(); }));
+    EXPECT_EQ(a->overs[0].overType, OVER_TYPE::LOSE);
+    EXPECT_TRUE(b->overs.empty());
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST_F(DlgConfirmTest, AnOkBoxCentresItsOnlyButtonAndATwoButtonBoxPutsItBack) {
 
 TEST_F(DlgConfirmTest, CaptionsReplaceTheTemplatesOnlyWhenGiven) {
     DlgConfirm* dlg = DlgConfirm::ShowMessage("Ask", "m", DlgConfirmBase::TYPE::OK_CANCEL, nullptr, nullptr);
-    const std::string okCaption = TextOf(dlg, "Panel/BtnOK/Label"), cancelCaption = TextOf(dlg, "Panel/BtnCancel/Label");
+    const std::string okCaption = TextOf(dlg, "Panel/BtnOK/Label"),
+                      cancelCaption = TextOf(dlg, "Panel/BtnCancel/Label");
     EXPECT_FALSE(okCaption.empty());
     DlgConfirm::ShowMessage("Ask", "m", DlgConfirmBase::TYPE::OK_CANCEL, nullptr, nullptr, "Quit", "");
     EXPECT_EQ(TextOf(dlg, "Panel/BtnOK/Label"), "Quit");

@@ -63,7 +63,7 @@ TEST_F(DlgRoleSelectTest, ALockedKindIsRefusedWithItsUnlockLevel) {
     ASSERT_FALSE(locked->isOwn());
     const Transform* level =
         dlg->GetRoleIcon(ROLE_TYPE::Bomber_Normal2)->transform().Find("Lock")->Find("Level");
-    EXPECT_EQ(level->gameObject().GetComponent<Text>()->text(), "5") << "a locked kind names its level";
+    EXPECT_EQ(level->gameObject().GetComponent<Text>()->text(), "Lv.5") << "a locked kind names its level";
 
     ClickOn(locked);
     w.world.StepFrames(2);

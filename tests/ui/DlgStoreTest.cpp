@@ -5,7 +5,6 @@
 #include "EconomyDialogWorld.h"
 #include "ads/ADManager.h"
 #include "ads/DummyADPlugin.h"
-#include "core/MessageHelper.h"
 #include "engine/platform/Prefs.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
@@ -13,6 +12,7 @@
 #include "ui/DlgConfirm.h"
 #include "ui/DlgStore.h"
 #include "ui/UIManager.h"
+#include "world/Game.h"
 #include "world/RoleSprite.h"
 
 namespace bg {
@@ -112,19 +112,18 @@ INSTANTIATE_TEST_SUITE_P(Purses, DlgStoreBuyTest,
                          ::testing::Values(PurseCase{199, false}, PurseCase{200, true},
                                            PurseCase{399, true}));
 
-TEST_F(DlgStoreTest, AGrantRefreshesPriceAndButtons) {
+TEST_F(DlgStoreTest, TheHostsGrantRefreshesPriceAndButtons) {
     Role* hero = SpawnHero();
     UserDataMgr::Instance().setGoldAmount(60);
     DlgStore* store = Open();
     ASSERT_NE(store, nullptr);
     Select(store, MAP_ITEM::ITEM_SHOE);
     ASSERT_TRUE(Buy(store)->interactable());
-    // Gold spent elsewhere without a purse event reaching the store, then the host's grant.
+    // The purse changed behind the store's back (no gold event), then the host grants a shoe.
     Prefs::SetInt(UserDataMgr::KeyGoldAmount, 10);
-    hero->OnGainItem(MAP_ITEM::ITEM_SHOE);
-    MessageHelper::Broadcast(MessageName::UPDATE_STORE_ITEM_PRICE);
-    MessageHelper::Broadcast(MessageName::UPDATE_STORE_BUTTON);
-    EXPECT_EQ(TextOf(store, "Price"), "50");
+    Game::Instance()->OnGainRewardItem(GlobalData::HeroId, {MAP_ITEM::ITEM_SHOE});
+    EXPECT_TRUE(hero->HasItem(MAP_ITEM::ITEM_SHOE));
+    EXPECT_EQ(TextOf(store, "Price"), "50") << "one more shoe costs the same";
     EXPECT_FALSE(Buy(store)->interactable());
 }
 

@@ -1,5 +1,5 @@
 // The store, role and reward dialogs drawn for real offscreen, in English and Chinese, at the
-// reference size and at 1280 x 720: every text fits its box, the selected store item stands out in
+// reference size's half and at 1280 x 720: every text fits its box, the selected store item stands out in
 // teal, and a locked role reads greyer than an owned one. Pictures go to $BLASTGRID_SCREENSHOT_DIR
 // when it is set.
 #include <gtest/gtest.h>
@@ -129,7 +129,7 @@ std::vector<Case> AllCases() {
         for (const char* language : {"en", "zh"})
             cases.push_back({&shot, language, 1280, 720});
     for (const Shot& shot : kShots)
-        cases.push_back({&shot, "en", 1920, 1080});
+        cases.push_back({&shot, "en", 960, 540});
     return cases;
 }
 

@@ -2,16 +2,22 @@
 // gold from items, video rewards and the game pad's hold on the hero.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "../server/ServerWorld.h"
 #include "ads/ADManager.h"
 #include "ads/IADPlugin.h"
+#include "core/AppConst.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "input/DlgJoystick.h"
+#include "net/CPlayerInfoMgr.h"
 #include "net/MsgDefine.h"
 #include "progress/UserDataMgr.h"
 #include "progress/UserScoreMgr.h"
@@ -19,6 +25,7 @@
 #include "ui/DlgGameOver.h"
 #include "ui/DlgStartMenu.h"
 #include "ui/UIManager.h"
+#include "world/CameraFollow.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
 
@@ -342,6 +349,50 @@ TEST_F(GameController, AVideoRewardFromTheAdManagerCounts) {
     ADManager::Instance()->cbGainRewardItem.Invoke();
     ADManager::Instance()->cbGainRewardItem.Invoke();
     EXPECT_TRUE(game->hasReward());
+}
+
+TEST_F(GameController, TheCameraFollowsTheHeroAtTheStoredAngleAndDistance) {
+    SceneObject* go = SceneObject::Create("Main Camera");
+    go->setTag("MainCamera");
+    go->AddComponent<Camera>();
+    UserDataMgr::Instance().SetCameraAngle(45);
+    UserDataMgr::Instance().SetCameraDstn(7);
+    Role* hero = w.Spawn(kWalker, {2, 2}, "hero");
+    game->BindCameraToHero();
+    auto* follow = go->GetComponent<CameraFollow>();
+    ASSERT_TRUE(follow);
+    EXPECT_EQ(game->hero(), hero);
+    EXPECT_FALSE(follow->flickerMove());
+    EXPECT_FLOAT_EQ(follow->lookDownAngle(), 45);
+    EXPECT_FLOAT_EQ(follow->targetDstn(), 7);
+    w.world.Step(2);
+    // Up and back from the hero at 45 degrees, 7 units away.
+    const Vector3 offset = go->transform().position() - hero->transform().position();
+    EXPECT_NEAR(offset.x, 0, 0.01f);
+    EXPECT_NEAR(offset.y, 7 * std::sin(45 * Mathf::Deg2Rad), 0.01f);
+    EXPECT_NEAR(offset.z, -7 * std::cos(45 * Mathf::Deg2Rad), 0.01f);
+}
+
+TEST_F(GameController, PlayersWearTheirTeamColourOnlyInMultiPlayer) {
+    CPlayerInfoMgr::Instance().UpdateTeamInfo(
+        {"p1", TEAM::TEAM1, ROLE_TYPE::Bomber_Normal, COLOR_TYPE::COLOR_3});
+    CPlayerInfoMgr::Instance().UpdateTeamInfo(
+        {"p2", TEAM::TEAM2, ROLE_TYPE::Bomber_Normal, COLOR_TYPE::COLOR_3});
+    auto helmet = [](Role* role) {
+        return role->gameObject().GetComponentInChildren<MeshRenderer>()->drawMaterial()->GetColor(
+            AppConst::MAT_COLOR_PROP_NAME);
+    };
+    Role* single = game->CreatePlayer("p1", {1, 1}, ROLE_TYPE::Bomber_Normal, {});
+    ASSERT_TRUE(single);
+    EXPECT_NE(helmet(single), AppConst::COLOR_3);
+    GlobalData::isSinglePlayer = false;
+    Role* versus = game->CreatePlayer("p2", {3, 1}, ROLE_TYPE::Bomber_Normal, {MAP_ITEM::ITEM_SHOE});
+    GlobalData::isSinglePlayer = true;
+    ASSERT_TRUE(versus);
+    EXPECT_EQ(helmet(versus), AppConst::COLOR_3);
+    EXPECT_TRUE(versus->isPlayer());
+    EXPECT_TRUE(versus->HasItem(MAP_ITEM::ITEM_SHOE));
+    CPlayerInfoMgr::Instance().ClearAll();
 }
 
 class GamePad : public GameController {
