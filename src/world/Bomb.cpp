@@ -7,6 +7,7 @@
 #include "core/SceneObjectPool.h"
 #include "engine/render/MeshRenderer.h"
 #include "move/MapUtility.h"
+#include "net/GameFunc.h"
 #include "server/AttackMgr.h"
 #include "world/GlobalData.h"
 #include "world/MapItem.h"
@@ -18,11 +19,6 @@ namespace bg {
 namespace {
 
 constexpr float kFlameHeight = 0.5f;
-
-// Machines whose fire is credited to whoever lit the fire they pass on.
-bool IsTransmitMachine(ROLE_TYPE roleType) {
-    return roleType == ROLE_TYPE::Machine_Extend_Fire || roleType == ROLE_TYPE::Machine_Turn_Fire;
-}
 
 // How far the flame gets along dir, reporting each cell it covers: it stops at the map's edge and
 // at stones before them, and on walls, bombs and obstacle roles. Walls are asked to go and are not
@@ -104,7 +100,7 @@ void Bomb::Explode(int nUpLen, int nDownLen, int nLeftLen, int nRightLen, bool b
         team = m_team;
         if (const Role* owner = m_idOwner.empty() ? nullptr : roles.GetRole(m_idOwner)) team = owner->team();
     }
-    std::string attacker = IsTransmitMachine(m_roleType) ? guidAttacker : m_idOwner;
+    std::string attacker = GameFunc::IsTransmitMachine(m_roleType) ? guidAttacker : m_idOwner;
     if (attacker.empty()) attacker = m_strGuid;
 
     const Vector2 center = posGrid();
