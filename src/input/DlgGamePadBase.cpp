@@ -23,23 +23,8 @@ void DlgGamePadBase::OnDisable() {
 }
 
 void DlgGamePadBase::SubscribePad(bool bSubscribe) {
-    RectTransform* pad = m_rtDirectionPad.get();
-    if (!pad) return;
-    SceneObject& go = pad->gameObject();
-    auto* listener = go.GetComponent<GamePadListener>();
-    if (!listener) listener = go.AddComponent<GamePadListener>();
-    using Handler = Delegate<void(const PointerEventData&)>;
-    const Handler down(this, &DlgGamePadBase::OnPointerDown);
-    const Handler up(this, &DlgGamePadBase::OnPointerUp);
-    const Handler drag(this, &DlgGamePadBase::OnDrag);
-    listener->onPointerDown -= down;
-    listener->onPointerUp -= up;
-    listener->onDrag -= drag;
-    if (bSubscribe) {
-        listener->onPointerDown += down;
-        listener->onPointerUp += up;
-        listener->onDrag += drag;
-    }
+    GamePadListener::Subscribe(m_rtDirectionPad.get(), bSubscribe, {this, &DlgGamePadBase::OnPointerDown},
+                               {this, &DlgGamePadBase::OnPointerUp}, {this, &DlgGamePadBase::OnDrag});
 }
 
 // The pad's local coordinates count from its lower-left corner.

@@ -130,19 +130,8 @@ void DlgGamePadCommon::OnDisable() {
 
 template <Event<> DlgGamePadCommon::*Down, Event<> DlgGamePadCommon::*Up>
 void DlgGamePadCommon::RegisterFireEvent(RectTransform* trFireButton, bool bRegister) {
-    if (!trFireButton) return;
-    SceneObject& go = trFireButton->gameObject();
-    auto* listener = go.GetComponent<GamePadListener>();
-    if (!listener) listener = go.AddComponent<GamePadListener>();
-    const Delegate<void(const PointerEventData&)> down(this, &DlgGamePadCommon::Raise<Down>);
-    const Delegate<void(const PointerEventData&)> up(this, &DlgGamePadCommon::Raise<Up>);
-    // Never twice: a second registration would fire twice per press.
-    listener->onPointerDown -= down;
-    listener->onPointerUp -= up;
-    if (bRegister) {
-        listener->onPointerDown += down;
-        listener->onPointerUp += up;
-    }
+    GamePadListener::Subscribe(trFireButton, bRegister, {this, &DlgGamePadCommon::Raise<Down>},
+                               {this, &DlgGamePadCommon::Raise<Up>});
 }
 
 void DlgGamePadCommon::RegisterFire1Event(RectTransform* trFireButton, bool bRegister) {

@@ -28,23 +28,8 @@ void DlgJoystickBase::OnDisable() {
 }
 
 void DlgJoystickBase::SubscribeArea(bool bSubscribe) {
-    RectTransform* area = m_rtJoystickArea.get();
-    if (!area) return;
-    SceneObject& go = area->gameObject();
-    auto* listener = go.GetComponent<GamePadListener>();
-    if (!listener) listener = go.AddComponent<GamePadListener>();
-    using Handler = Delegate<void(const PointerEventData&)>;
-    const Handler down(this, &DlgJoystickBase::OnPointerDown);
-    const Handler up(this, &DlgJoystickBase::OnPointerUp);
-    const Handler drag(this, &DlgJoystickBase::OnDrag);
-    listener->onPointerDown -= down;
-    listener->onPointerUp -= up;
-    listener->onDrag -= drag;
-    if (bSubscribe) {
-        listener->onPointerDown += down;
-        listener->onPointerUp += up;
-        listener->onDrag += drag;
-    }
+    GamePadListener::Subscribe(m_rtJoystickArea.get(), bSubscribe, {this, &DlgJoystickBase::OnPointerDown},
+                               {this, &DlgJoystickBase::OnPointerUp}, {this, &DlgJoystickBase::OnDrag});
 }
 
 void DlgJoystickBase::OnPointerDown(const PointerEventData& e) {

@@ -7,6 +7,8 @@
 
 namespace bg {
 
+class RectTransform;
+
 class GamePadListener : public Component,
                         public IPointerDownHandler,
                         public IPointerUpHandler,
@@ -16,6 +18,13 @@ public:
     Event<const PointerEventData&> onPointerDown;
     Event<const PointerEventData&> onPointerUp;
     Event<const PointerEventData&> onDrag;
+
+    using Handler = Delegate<void(const PointerEventData&)>;
+    // Gives the rectangle a listener if it has none and subscribes the handlers (or, with
+    // bSubscribe false, only removes them); never twice, or a press would count twice. An empty
+    // handler is left out; a missing rectangle is skipped.
+    static void Subscribe(RectTransform* rect, bool bSubscribe, const Handler& down, const Handler& up,
+                          const Handler& drag = {});
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
