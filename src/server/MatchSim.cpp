@@ -582,8 +582,8 @@ std::string MatchSimResult::ToJson() const {
     char line[512];
     std::snprintf(line, sizeof line,
                   R"({"outcome":"%s","seconds":%.3f,"score":%d,"kills":%d,"lives":%d,)"
-                  R"("enemiesLeft":%d,"frames":%ld})",
-                  outcome.c_str(), seconds, score, kills, lives, enemiesLeft, frames);
+                  R"("enemiesLeft":%d,"frames":%ld,"wallMs":%.0f})",
+                  outcome.c_str(), seconds, score, kills, lives, enemiesLeft, frames, wallMs);
     return line;
 }
 
@@ -713,7 +713,6 @@ int RunSimCommand(const std::vector<std::string>& args) {
         return 2;
     }
     std::printf("%s\n", result.ToJson().c_str());
-    std::fprintf(stderr, "blastgrid-tool sim: %.0f ms\n", result.wallMs);
     return 0;
 }
 

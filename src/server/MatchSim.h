@@ -24,7 +24,7 @@ struct MatchSimResult {
     int lives = 0;
     int enemiesLeft = 0;
     long frames = 0;
-    double wallMs = 0;     // wall-clock time, left out of ToJson so that a run replays its line exactly
+    double wallMs = 0;     // wall-clock time: the one value of the line that differs between replays
     bool started = false;  // false when the stage could not be loaded or the host not set up
 
     std::string ToJson() const;
