@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
                             return PrintHelp(commands, stdout);
                         }});
     commands.push_back({"map", "validate FILE... | info FILE: check and summarise maps", bg::RunMapCommand});
-    commands.push_back({"wire", "encode RECORD JSON | decode RECORD HEX | ids: the message protocol", bg::RunWireCommand});
+    commands.push_back(
+        {"wire", "encode RECORD JSON | decode RECORD HEX | ids: the message protocol", bg::RunWireCommand});
     commands.push_back({"sim", "--stage N [--mode M] [--seconds S] [--seed K]: a headless autopilot match",
                         bg::RunSimCommand});
     if (argc < 2) {

@@ -12,11 +12,11 @@ class UIFunc {
 public:
 #define BG_UIFUNC_DIRECTION(X) X(NONE, 0) X(UP, 1) X(DOWN, 2) X(LEFT, 3) X(RIGHT, 4)
     BG_DEFINE_MEMBER_ENUM(DIRECTION, BG_UIFUNC_DIRECTION)
-    friend BG_ENUM_FROM_JSON(DIRECTION)
+    friend BG_ENUM_FROM_JSON(DIRECTION);
 
-        // A new pivot without moving the rectangle (at its own scale of one): anchored position +=
-        // (new pivot - old pivot) x size. Reversible at any scale, which the zoom animations rely on.
-        static void SetPivot(RectTransform* rect, Vector2 pivot);
+    // A new pivot without moving the rectangle (at its own scale of one): anchored position +=
+    // (new pivot - old pivot) x size. Reversible at any scale, which the zoom animations rely on.
+    static void SetPivot(RectTransform* rect, Vector2 pivot);
     static void ChangePivot(RectTransform* rect, Vector2 newPivot) {
         SetPivot(rect, newPivot);
     }

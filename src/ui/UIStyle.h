@@ -19,15 +19,26 @@ namespace bg {
 class UIStyle : public Component {
     BG_COMPONENT(UIStyle)
 public:
-#define BG_UI_STYLE(X)                                                                                \
-    X(Panel, 0)                                                                                       \
-    X(ButtonPrimary, 1)                                                                               \
-    X(ButtonSecondary, 2) X(ButtonDestructive, 3) X(Field, 4) X(Fill, 5) X(Handle, 6) X(Checkmark, 7) \
-        X(Toast, 8) X(Dim, 9) X(Title, 10) X(Body, 11) X(Small, 12)
+// clang-format off
+#define BG_UI_STYLE(X) \
+    X(Panel, 0) \
+    X(ButtonPrimary, 1) \
+    X(ButtonSecondary, 2) \
+    X(ButtonDestructive, 3) \
+    X(Field, 4) \
+    X(Fill, 5) \
+    X(Handle, 6) \
+    X(Checkmark, 7) \
+    X(Toast, 8) \
+    X(Dim, 9) \
+    X(Title, 10) \
+    X(Body, 11) \
+    X(Small, 12)
+    // clang-format on
     BG_DEFINE_MEMBER_ENUM(Style, BG_UI_STYLE)
-    friend BG_ENUM_FROM_JSON(Style)
+    friend BG_ENUM_FROM_JSON(Style);
 
-        static constexpr Color kPanel = Color::FromRGBA8(0x1E, 0x2A, 0x44, 235);
+    static constexpr Color kPanel = Color::FromRGBA8(0x1E, 0x2A, 0x44, 235);
     static constexpr Color kPrimary = Color::FromRGBA8(0xFF, 0x8C, 0x1A);
     static constexpr Color kSecondary = Color::FromRGBA8(0x2E, 0xC4, 0xB6);
     static constexpr Color kDestructive = Color::FromRGBA8(0xE5, 0x48, 0x4D);

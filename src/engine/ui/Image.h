@@ -20,9 +20,9 @@ class Image : public Graphic {
 public:
 #define BG_IMAGE_TYPE(X) X(Simple, 0) X(Sliced, 1)
     BG_DEFINE_MEMBER_ENUM(Type, BG_IMAGE_TYPE)
-    friend BG_ENUM_FROM_JSON(Type)
+    friend BG_ENUM_FROM_JSON(Type);
 
-        const std::shared_ptr<const Sprite>& sprite() const;
+    const std::shared_ptr<const Sprite>& sprite() const;
     void setSprite(std::shared_ptr<const Sprite> sprite);
     Type type() const {
         return m_type;

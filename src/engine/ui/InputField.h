@@ -18,9 +18,9 @@ class InputField : public Selectable {
 public:
 #define BG_INPUT_CONTENT_TYPE(X) X(Standard, 0) X(IntegerNumber, 1) X(DecimalNumber, 2)
     BG_DEFINE_MEMBER_ENUM(ContentType, BG_INPUT_CONTENT_TYPE)
-    friend BG_ENUM_FROM_JSON(ContentType)
+    friend BG_ENUM_FROM_JSON(ContentType);
 
-        Event<const std::string&> onValueChanged;
+    Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
 
     const std::string& text() const {

@@ -19,7 +19,7 @@ namespace bg {
 
 #define BG_EASE(X) X(Linear, 0) X(InCubic, 1) X(OutCubic, 2) X(InOutSine, 3)
 BG_DEFINE_ENUM(Ease, BG_EASE)
-BG_ENUM_FROM_JSON(Ease)
+BG_ENUM_FROM_JSON(Ease);
 
 // The eased fraction for a time fraction t in [0, 1]; 0 and 1 map to themselves.
 float Evaluate(Ease ease, float t);

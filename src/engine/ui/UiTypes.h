@@ -11,11 +11,18 @@
 namespace bg {
 
 // Where content sits in its box.
-#define BG_TEXT_ANCHOR(X)                                                                                    \
-    X(UpperLeft, 0)                                                                                          \
-    X(UpperCenter, 1)                                                                                        \
-    X(UpperRight, 2) X(MiddleLeft, 3) X(MiddleCenter, 4) X(MiddleRight, 5) X(LowerLeft, 6) X(LowerCenter, 7) \
-        X(LowerRight, 8)
+// clang-format off
+#define BG_TEXT_ANCHOR(X) \
+    X(UpperLeft, 0) \
+    X(UpperCenter, 1) \
+    X(UpperRight, 2) \
+    X(MiddleLeft, 3) \
+    X(MiddleCenter, 4) \
+    X(MiddleRight, 5) \
+    X(LowerLeft, 6) \
+    X(LowerCenter, 7) \
+    X(LowerRight, 8)
+// clang-format on
 BG_DEFINE_ENUM(TextAnchor, BG_TEXT_ANCHOR)
 
 // The anchor as a fraction of the box: (0, 0) lower left, (1, 1) upper right.
@@ -44,11 +51,13 @@ void ReadEnumJson(const nlohmann::json& j, E& e) {
 }  // namespace bg
 
 // Declares the by-name JSON reading of a named enumeration; write it in the enumeration's namespace.
+// Used as a declaration: BG_ENUM_FROM_JSON(E); (friend inside a class).
 #define BG_ENUM_FROM_JSON(E)                               \
     inline void from_json(const nlohmann::json& j, E& e) { \
         ::bg::ReadEnumJson(j, e);                          \
-    }
+    }                                                      \
+    static_assert(true)
 
 namespace bg {
-BG_ENUM_FROM_JSON(TextAnchor)
+BG_ENUM_FROM_JSON(TextAnchor);
 }
