@@ -106,18 +106,7 @@ TEST_P(EconomyDialogScreenshotTest, EveryTextFitsItsBox) {
     ASSERT_TRUE(display.Capture());
     Save(std::string(c.shot->name) + "-" + c.language + "-" + std::to_string(c.height));
 
-    int checked = 0;
-    for (const Text* text : dlg->gameObject().GetComponentsInChildren<Text>()) {
-        if (text->text().empty()) continue;
-        const Vector2 box = text->rectTransform()->size();
-        SCOPED_TRACE(text->gameObject().name() + ": " + text->text());
-        if (text->wrap())
-            EXPECT_LE(text->preferredHeight(), box.y);
-        else
-            EXPECT_LE(text->preferredWidth(), box.x);
-        ++checked;
-    }
-    EXPECT_GT(checked, 2);
+    EXPECT_GT(test::ExpectTextsFit(*dlg), 2);
     // The panel is the deep navy of every dialog.
     const Mean panel = MeanIn(*Widget<RectTransform>(dlg, "Panel"));
     EXPECT_GT(panel.b, panel.r + 10);

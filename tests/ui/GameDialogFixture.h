@@ -68,4 +68,22 @@ protected:
     Canvas* canvas = Canvas::Create("MainCanvas");
 };
 
+// Every shown, non-empty text of the dialog fits its box: one-line texts in width, wrapping ones in
+// height. The number of texts checked.
+inline int ExpectTextsFit(const DlgBase& dlg) {
+    int checked = 0;
+    for (const Text* text : dlg.gameObject().GetComponentsInChildren<Text>(true)) {
+        // Hidden groups are laid out only once shown.
+        if (text->text().empty() || !text->gameObject().activeInHierarchy()) continue;
+        const Vector2 box = text->rectTransform()->size();
+        SCOPED_TRACE(text->gameObject().name() + ": " + text->text());
+        if (text->wrap())
+            EXPECT_LE(text->preferredHeight(), box.y);
+        else
+            EXPECT_LE(text->preferredWidth(), box.x);
+        ++checked;
+    }
+    return checked;
+}
+
 }  // namespace bg::test

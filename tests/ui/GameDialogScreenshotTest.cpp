@@ -109,19 +109,7 @@ TEST_P(GameDialogScreenshotTest, EveryTextFitsItsBox) {
         display.renderer().SaveScreenshot(std::string(dir) + "/" + c.shot->name + "-" + c.language + "-" +
                                           std::to_string(c.height) + ".png");
 
-    int checked = 0;
-    for (const Text* text : dlg->gameObject().GetComponentsInChildren<Text>(true)) {
-        // Hidden groups are laid out only once shown.
-        if (text->text().empty() || !text->gameObject().activeInHierarchy()) continue;
-        const Vector2 box = text->rectTransform()->size();
-        SCOPED_TRACE(text->gameObject().name() + ": " + text->text());
-        if (text->wrap())
-            EXPECT_LE(text->preferredHeight(), box.y);
-        else
-            EXPECT_LE(text->preferredWidth(), box.x);
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
+    EXPECT_GT(test::ExpectTextsFit(*dlg), 0);
 }
 
 std::vector<Case> AllCases() {
