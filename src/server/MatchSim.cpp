@@ -59,12 +59,13 @@ constexpr double kSlack = 0.35;      // seconds kept clear on either side of a b
 constexpr double kNever = 1e18;      // a cell no blast reaches
 constexpr double kReplanIdle = 0.1;  // seconds between plans while standing
 constexpr double kStuckSeconds = 1.5;
-constexpr int kDigWallCost = 4;      // a wall on the way to an enemy weighs this many steps
+constexpr int kDigWallCost = 6;      // a wall on the way to an enemy weighs this many steps
+constexpr int kStickiness = 30;      // steps the enemy already dug towards is ahead of the others
 constexpr size_t kEscapeChecks = 8;  // bomb spots whose way out is checked per plan
-// What a plan is worth: breaking a wall on the way to an enemy, breaking any other wall while such
-// a way exists (else 1), picking up an item, catching an enemy for sure.
+// What a plan is worth: breaking a wall on the way to an enemy (any other wall is worth 1 only
+// while no enemy can be dug to: else it is time lost), picking up an item, catching an enemy for
+// sure.
 constexpr double kDigWall = 6;
-constexpr double kSideWall = 0.3;
 constexpr double kItemValue = 3;
 constexpr double kCatchValue = 20;
 // The imagined walks of enemies near a bomb spot.
@@ -119,6 +120,7 @@ struct Board {
     int height = 0;
     std::vector<char> blocked, stone, wall, bomb, item, nearEnemy;
     std::vector<Cell> enemies;
+    std::vector<std::string> ids;   // per enemy: its role identifier
     std::vector<Cell> headings;     // per enemy: the step it is making, (0, 0) when standing
     std::vector<double> stepTimes;  // per enemy: seconds per cell
 
@@ -149,6 +151,7 @@ struct Board {
             const Vector2 v = Direction::GetDIRVector(role->isMoving() ? role->dir4() : DIR::NONE);
             const Cell heading{static_cast<int>(v.x), static_cast<int>(v.y)};
             b.enemies.push_back(e);
+            b.ids.push_back(role->guid());
             b.headings.push_back(heading);
             b.stepTimes.push_back(1.0 / std::max(role->moveSpeed(), 0.5f));
             // An enemy's cell, its neighbours and the cell after next on its way are kept off: a
@@ -283,8 +286,8 @@ private:
     const Board& m_board;
 };
 
-// Plays like a cautious beginner: walks to where a bomb breaks the most walls (those on the way to
-// the nearest enemy count more) or catches an enemy, picks up the items it uncovers, lays a bomb
+// Plays like a cautious beginner: walks to where a bomb breaks the walls on the way to the enemy it
+// digs towards or catches an enemy, picks up the items it uncovers, lays a bomb
 // only when a way out of every blast line exists, waits out the blast out of reach and keeps off
 // enemies.
 class Autopilot {
@@ -344,17 +347,21 @@ private:
         return cells;
     }
 
-    // The walls between the hero and the enemy cheapest to dig to, and the way itself.
-    static std::set<size_t> WallsToDig(const Board& b, Cell here, std::vector<Cell>& way) {
+    // The walls between the hero and the enemy cheapest to dig to, and the way itself. The enemy
+    // already dug towards keeps its place unless another is far cheaper: switching targets wastes
+    // the walls broken so far and the walk between them.
+    std::set<size_t> WallsToDig(const Board& b, Cell here, std::vector<Cell>& way) {
         DigMap dig(b);
         AStarFindPath search(&dig);
         int bestCost = std::numeric_limits<int>::max();
         std::set<size_t> best;
-        for (Cell e : b.enemies) {
+        std::string target;
+        for (size_t k = 0; k < b.enemies.size(); ++k) {
+            const Cell e = b.enemies[k];
             if (!b.Inside(e)) continue;
             const auto path = search.FindPath({here.x, here.y}, {e.x, e.y});
             if (!path) continue;
-            int cost = 0;
+            int cost = b.ids[k] == m_target ? -kStickiness : 0;
             std::set<size_t> walls;
             for (const Point& p : *path) {
                 const size_t i = b.At({p.X, p.Y});
@@ -364,24 +371,26 @@ private:
             if (cost >= bestCost) continue;
             bestCost = cost;
             best = std::move(walls);
+            target = b.ids[k];
             way.clear();
             for (const Point& p : *path)
                 way.push_back({p.X, p.Y});
         }
+        m_target = target;
         return best;
     }
 
-    // What a bomb at c, set off fuse seconds from now, is worth: walls no other bomb takes (more
-    // for those on the way to an enemy) and the chance of catching each enemy near it.
+    // What a bomb at c, set off fuse seconds from now, is worth: walls no other bomb takes (those
+    // on the way to an enemy, or any while no enemy can be reached) and the chance of catching each
+    // enemy near it.
     double BombValue(const Board& b, const FireMap& fire, Cell c, int len, double fuse,
-                     const std::set<size_t>& dig) {
+                     const std::set<size_t>& dig, double otherWall) {
         double value = 0;
         std::vector<size_t> blast;  // a few cells: a list is quicker than a set
         WalkBlast(
             b, c, len, [&](Cell f) { blast.push_back(b.At(f)); },
             [&](Cell w) {
-                if (!fire.doomedWall[b.At(w)])
-                    value += dig.contains(b.At(w)) ? kDigWall : (dig.empty() ? 1 : kSideWall);
+                if (!fire.doomedWall[b.At(w)]) value += dig.contains(b.At(w)) ? kDigWall : otherWall;
             });
         for (size_t i = 0; i < b.enemies.size(); ++i)
             if (b.Inside(b.enemies[i]) && Manhattan(b.enemies[i], c) <= len + kHuntRange)
@@ -473,7 +482,7 @@ private:
         for (Cell c : reach.order) {
             if (!safe(c)) continue;
             const double fuse = reach.dist[b.At(c)] * stepTime + kFuse;
-            const double bombValue = BombValue(b, fire, c, len, fuse, dig);
+            const double bombValue = BombValue(b, fire, c, len, fuse, dig, way.empty() ? 1 : 0);
             const double value = bombValue + (b.item[b.At(c)] ? kItemValue : 0);
             if (value > 0) spots.push_back({c, value / (reach.dist[b.At(c)] + 2), bombValue > 0});
         }
@@ -560,6 +569,7 @@ private:
 
     std::vector<Cell> m_path;
     std::vector<PlannedBomb> m_bombs;
+    std::string m_target;                  // the enemy dug towards
     std::map<std::string, double> m_seen;  // bomb identifier -> when it was first seen
     std::optional<PlannedBomb> m_pending;  // a lay the host has not relayed yet
     std::mt19937 m_rng{1};                 // the imagined walks' own, leaving the match's draws alone

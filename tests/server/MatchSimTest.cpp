@@ -1,4 +1,4 @@
-// The autopilot match: it replays exactly from its seed, and the autopilot clears the first stage.
+// The autopilot match: it replays exactly from its seed, and the autopilot clears the early stages.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,11 +22,15 @@ TEST(MatchSim, SameSeedGivesTheSameLine) {
     EXPECT_EQ(first.ToJson(), second.ToJson()) << "everything but the wall-clock time replays";
 }
 
-TEST(MatchSim, AutopilotWinsTheFirstStageMostOfTheTime) {
+// The early stages, the second one with a pursuing enemy among the wanderers, are won most of
+// the time.
+class MatchSimEarlyStage : public testing::TestWithParam<int> {};
+
+TEST_P(MatchSimEarlyStage, AutopilotWinsMostOfTheTime) {
     int wins = 0;
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         MatchSimOptions options;
-        options.stage = 1;
+        options.stage = GetParam();
         options.seed = seed;
         const MatchSimResult result = RunMatchSim(options);
         ASSERT_TRUE(result.started);
@@ -38,6 +42,8 @@ TEST(MatchSim, AutopilotWinsTheFirstStageMostOfTheTime) {
     }
     EXPECT_GE(wins, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, MatchSimEarlyStage, testing::Values(1, 2));
 
 }  // namespace
 }  // namespace bg
