@@ -49,6 +49,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsPendingRemoval(c.get())) return t;
         return nullptr;
     }
+    // The first T, made (with no arguments) when there is none.
+    template <typename T>
+    T* GetOrAddComponent() {
+        if (T* t = GetComponent<T>()) return t;
+        return AddComponent<T>();
+    }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;

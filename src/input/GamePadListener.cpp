@@ -19,9 +19,7 @@ void GamePadListener::OnDrag(PointerEventData& e) {
 void GamePadListener::Subscribe(RectTransform* rect, bool bSubscribe, const Handler& down, const Handler& up,
                                 const Handler& drag) {
     if (!rect) return;
-    SceneObject& go = rect->gameObject();
-    auto* listener = go.GetComponent<GamePadListener>();
-    if (!listener) listener = go.AddComponent<GamePadListener>();
+    auto* listener = rect->gameObject().GetOrAddComponent<GamePadListener>();
     const std::pair<Event<const PointerEventData&>*, const Handler*> pairs[] = {
         {&listener->onPointerDown, &down}, {&listener->onPointerUp, &up}, {&listener->onDrag, &drag}};
     for (auto [event, handler] : pairs) {

@@ -22,9 +22,7 @@ void GameFunc::OnVideoNotReadyClick() {
 
 void GameFunc::AddVideoButtonNonInteractableHint(Transform* button) {
     if (!button) return;
-    SceneObject& go = button->gameObject();
-    auto* listener = go.GetComponent<NonInteractableClickListener>();
-    if (!listener) listener = go.AddComponent<NonInteractableClickListener>();
+    auto* listener = button->gameObject().GetOrAddComponent<NonInteractableClickListener>();
     const Delegate<void(Selectable*)> hint(&OnVideoButtonBlocked);
     listener->cbPointerClick -= hint;
     listener->cbPointerClick += hint;

@@ -35,8 +35,7 @@ void ItemRolelIcon::SetRoleType(ROLE_TYPE roleType, bool bOwn) {
                             : fmt::format("Lv.{0}", OwnRoleInfoMgr::Instance().GetOwnRoleLevel(roleType)));
     if (Toggle* t = toggle()) t->setInteractable(bOwn);
     if (bOwn) return;
-    auto* listener = gameObject().GetComponent<NonInteractableClickListener>();
-    if (!listener) listener = gameObject().AddComponent<NonInteractableClickListener>();
+    auto* listener = gameObject().GetOrAddComponent<NonInteractableClickListener>();
     const Delegate<void(Selectable*)> onClick(this, &ItemRolelIcon::OnLockedClick);
     listener->cbPointerClick -= onClick;
     listener->cbPointerClick += onClick;

@@ -15,8 +15,7 @@ Toast* ToastMgr::ShowText(const std::string& strText, float duration, int fontSi
     auto tmpl = Resources::LoadTemplate(TemplateText);
     if (!tmpl) return nullptr;
     SceneObject* go = Instantiate(*tmpl, &canvas->transform());
-    auto* rect = go->GetComponent<RectTransform>();
-    if (!rect) rect = go->AddComponent<RectTransform>();
+    auto* rect = go->GetOrAddComponent<RectTransform>();
     const RectLayoutData layout = RectLayoutData::Save(*rect);
     go->transform().setLocalPosition(Vector3::zero);
     go->transform().setLocalRotation(Quaternion::identity);
@@ -27,11 +26,9 @@ Toast* ToastMgr::ShowText(const std::string& strText, float duration, int fontSi
     rect->setAnchorMax({0.5f, y});
     rect->setPivot({0.5f, y});
     rect->setAnchoredPosition({0, yOffset});
-    Toast* toast = go->GetComponent<Toast>();
-    if (!toast) toast = go->AddComponent<Toast>();
+    Toast* toast = go->GetOrAddComponent<Toast>();
     toast->SetText(strText, fontSize);
-    auto* timer = go->GetComponent<AutoDestroy>();
-    if (!timer) timer = go->AddComponent<AutoDestroy>();
+    auto* timer = go->GetOrAddComponent<AutoDestroy>();
     timer->setDuration(duration);
     return toast;
 }

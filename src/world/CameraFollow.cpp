@@ -5,8 +5,19 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/render/Camera.h"
 
 namespace bg {
+
+CameraFollow* CameraFollow::OfMainCamera() {
+    Camera* camera = Camera::main();
+    if (!camera) {
+        SceneObject* go = SceneObject::Create("Main Camera");
+        go->setTag("MainCamera");
+        camera = go->AddComponent<Camera>();
+    }
+    return camera->gameObject().GetOrAddComponent<CameraFollow>();
+}
 
 void CameraFollow::SetTarget(Transform* target) {
     m_target = target ? &target->gameObject() : nullptr;

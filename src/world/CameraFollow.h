@@ -10,6 +10,10 @@ namespace bg {
 class CameraFollow : public Component {
     BG_COMPONENT(CameraFollow)
 public:
+    // The main camera's follower; the camera (tagged "MainCamera") and the follower are made when
+    // missing.
+    static CameraFollow* OfMainCamera();
+
     // None stops following an object; the camera then follows m_targetPos.
     void SetTarget(Transform* target);
     // Stores the point and moves towards it at once (an update).

@@ -397,8 +397,7 @@ void Game::BindCameraToHero() {
     m_hero = RoleMgr::Instance().GetHero();
     Role* hero = m_hero.get();
     if (!hero) return;
-    auto* follow = camera->GetComponent<CameraFollow>();
-    if (!follow) follow = camera->gameObject().AddComponent<CameraFollow>();
+    auto* follow = camera->gameObject().GetOrAddComponent<CameraFollow>();
     const UserDataMgr& user = UserDataMgr::Instance();
     follow->setFlickerMove(false);
     follow->SetTarget(&hero->transform());

@@ -11,7 +11,6 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "map/MapDataMgr.h"
 #include "net/ConnectMgr.h"
@@ -34,13 +33,7 @@ namespace bg {
 GameMain* GameMain::CreateScene() {
     if (!UIManager::Instance().GetMainCanvas()) Canvas::Create("MainCanvas");
     if (!MapLayer::Instance()) SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
-    Camera* camera = Camera::main();
-    if (!camera) {
-        SceneObject* go = SceneObject::Create("Main Camera");
-        go->setTag("MainCamera");
-        camera = go->AddComponent<Camera>();
-    }
-    if (!camera->GetComponent<CameraFollow>()) camera->gameObject().AddComponent<CameraFollow>();
+    CameraFollow::OfMainCamera();
     DelayInvoke::Instance();
     Game::Instance();
     return SceneObject::Create("GameMain")->AddComponent<GameMain>();

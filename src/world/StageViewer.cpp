@@ -6,7 +6,6 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "map/MapDataMgr.h"
 #include "world/CameraFollow.h"
 #include "world/MapLayer.h"
@@ -23,15 +22,9 @@ StageViewer* StageViewer::Show(int stage) {
     if (!layer) layer = SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
     layer->LoadMap(map);
 
-    Camera* camera = Camera::main();
-    if (!camera) {
-        SceneObject* go = SceneObject::Create("Main Camera");
-        go->setTag("MainCamera");
-        camera = go->AddComponent<Camera>();
-    }
-    auto* viewer = camera->gameObject().AddComponent<StageViewer>();
-    viewer->m_follow = camera->GetComponent<CameraFollow>();
-    if (!viewer->m_follow) viewer->m_follow = camera->gameObject().AddComponent<CameraFollow>();
+    CameraFollow* follow = CameraFollow::OfMainCamera();
+    auto* viewer = follow->gameObject().AddComponent<StageViewer>();
+    viewer->m_follow = follow;
     const Vector2 size = layer->GetMapSize();
     viewer->m_max = Vector3(size.x, 0, size.y);
     viewer->m_focus = layer->GetMapCenterPos();

@@ -192,6 +192,18 @@ TEST_F(SceneTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_TRUE(go->components().empty());
 }
 
+TEST_F(SceneTest, GetOrAddComponentKeepsOneAndReplacesADestroyedOne) {
+    struct Marker : Component {};
+    auto* go = SceneObject::Create("Host");
+    Marker* first = go->GetOrAddComponent<Marker>();
+    EXPECT_EQ(go->GetOrAddComponent<Marker>(), first);
+    world.engine().Destroy(first);
+    Marker* second = go->GetOrAddComponent<Marker>();
+    EXPECT_NE(second, first) << "one that is going does not count";
+    world.engine().Step(0.01);
+    EXPECT_EQ(go->GetComponents<Marker>(), std::vector<Marker*>{second});
+}
+
 TEST_F(SceneTest, ResetSceneKeepsOnlyObjectsMarkedToSurvive) {
     auto* kept = SceneObject::Create("Kept");
     auto* keptChild = SceneObject::Create("KeptChild", &kept->transform());
