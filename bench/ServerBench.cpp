@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameSetup.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -66,6 +67,7 @@ void BM_HostFrame100Roles(benchmark::State& state) {
 
     // ENDLESS with the host player registered but without a role of its own: nothing ends the match.
     GlobalData::gameMode = GAME_MODE::ENDLESS;
+    InstallGameHooks();
     InstallGameNetworking();
     NetworkMgr::Instance().server().SetListenAddress("127.0.0.1");
     NetworkMgr::Instance().setServerPort(kPort);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/LaunchOptions.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     bg::Log::Info("blastgrid: data folder {}, assets {}", bg::Platform::PersistentDataPath(),
                   bg::Platform::AssetsPath());
 
+    bg::InstallGameHooks();
     if (viewStageArg > 0)
         bg::StageViewer::Show(viewStageArg);
     else

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "map/MapTool.h"
 #include "net/WireTool.h"
 #include "server/MatchSim.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h") return PrintHelp(commands, stdout);
     const std::vector<std::string> rest(argv + 2, argv + argc);
+    bg::InstallGameHooks();
     for (const auto& c : commands)
         if (c.name == name) return c.run(rest);
     std::fprintf(stderr, "blastgrid-tool: unknown command \"%s\"\n\n", name.c_str());

@@ -4,7 +4,7 @@
 
 #include "core/MessageHelper.h"
 #include "engine/SceneObject.h"
-#include "net/GameFunc.h"
+#include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
 #include "ui/ToastMgr.h"

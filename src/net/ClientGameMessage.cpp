@@ -1,14 +1,12 @@
 #include "net/ClientGameMessage.h"
 
 #include "ai/rolebehavior/BaseBehavior.h"
+#include "core/DialogHooks.h"
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
 #include "engine/Time.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
-#include "ui/DlgContinue.h"
-#include "ui/DlgWaiting.h"
-#include "ui/UIManager.h"
 #include "world/BomberMan.h"
 #include "world/BomberThrow3.h"
 #include "world/BomberThrowTarget.h"
@@ -148,16 +146,15 @@ void OnUpdateLeftTime(NetMessage& netMsg) {
 // shows that the match waits for them.
 void OnPauseOrPlay(NetMessage& netMsg) {
     const auto msg = netMsg.ReadMessage<MsgPause>();
-    UIManager& ui = UIManager::Instance();
     if (msg.pauseType == PAUSE_TYPE::PLAY) {
         Time::setTimeScale(1);
-        ui.CloseDialog<DlgContinue>();
-        ui.CloseDialog<DlgWaiting>();
+        DialogHooks::Close(GameDialog::Continue);
+        DialogHooks::Close(GameDialog::Waiting);
         return;
     }
     Time::setTimeScale(0);
     if (msg.pauseType != PAUSE_TYPE::WAIT_PLAYER) return;
-    ui.OpenDialog<DlgWaiting>();
+    DialogHooks::Open(GameDialog::Waiting);
     if (msg.bShowInterstitial) Game::ShowInterstitialAD(0.5f);
 }
 

@@ -1,6 +1,7 @@
 #include "net/ClientMessage.h"
 
 #include "core/AppConst.h"
+#include "core/DialogHooks.h"
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
 #include "engine/Guid.h"
@@ -8,8 +9,6 @@
 #include "net/CPlayerInfoMgr.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
-#include "ui/DlgStartMenu.h"
-#include "ui/UIManager.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
 #include "world/MapLayer.h"
@@ -102,9 +101,9 @@ void OnCtrlDialog(NetMessage& netMsg) {
     const auto msg = netMsg.ReadMessage<MsgCtrlDialog>();
     if (msg.dialogName != AppConst::DlgStartMenu) return;
     if (msg.isOpen)
-        UIManager::Instance().OpenDialog<DlgStartMenu>();
+        DialogHooks::Open(GameDialog::StartMenu);
     else
-        UIManager::Instance().CloseDialog<DlgStartMenu>();
+        DialogHooks::Close(GameDialog::StartMenu);
 }
 
 void OnStartGame(NetMessage&) {

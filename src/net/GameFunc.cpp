@@ -17,4 +17,11 @@ void GameFunc::SendCtrlDialogMsg(const std::string& dialogName, bool isOpen) {
     SendMsg(MsgDefine::CtrlDialog, msg);
 }
 
+void GameFunc::PauseGame(PAUSE_TYPE pauseType, bool bShowInterstitial) {
+    MsgPause msg;
+    msg.pauseType = pauseType;
+    msg.bShowInterstitial = bShowInterstitial;
+    SendMsg(MsgDefine::Pause, msg);
+}
+
 }  // namespace bg

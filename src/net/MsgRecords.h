@@ -8,13 +8,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "ai/findpath/Point.h"
 #include "engine/Enum.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/MessageBase.h"
 #include "map/MapEnums.h"
 #include "move/Direction.h"
-#include "net/Point.h"
 
 namespace bg {
 

@@ -1,11 +1,11 @@
-// GameFunc's economy: rewards, prices and items bought or rewarded.
+#include "progress/GameFuncEconomy.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include <tsl/ordered_map.h>
 
-#include "ads/CustomAnalytics.h"
 #include "core/AppConst.h"
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
@@ -14,8 +14,6 @@
 #include "progress/ItemPriceLadder.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
-#include "world/GlobalData.h"
-#include "world/RoleMgr.h"
 
 namespace bg {
 
@@ -41,7 +39,8 @@ const tsl::ordered_map<MAP_ITEM, std::string_view>& ItemDescKey() {
 }  // namespace
 
 int32_t GameFunc::CalcRewardGold() {
-    return std::max(3 * GlobalData::normalGold, AppConst::MIN_GOLD_WATCH_VIDEO);
+    const int32_t pending = economyHooks.pendingGold ? economyHooks.pendingGold() : 0;
+    return std::max(3 * pending, AppConst::MIN_GOLD_WATCH_VIDEO);
 }
 
 int32_t GameFunc::CalcOfflineReward() {
@@ -64,19 +63,20 @@ int32_t GameFunc::CalcOfflineReward(int32_t offlineMinutes) {
 }
 
 int32_t GameFunc::GetItemPrice(MAP_ITEM item) {
-    const Role* hero = RoleMgr::Instance().GetHero();
-    if (!hero) return 0;
-    return ItemPriceLadder::GetItemPrice(item, hero->CountItem(item));
+    const std::optional<int> held =
+        economyHooks.heroItemCount ? economyHooks.heroItemCount(item) : std::nullopt;
+    if (!held) return 0;
+    return ItemPriceLadder::GetItemPrice(item, *held);
 }
 
 void GameFunc::GainItem(MAP_ITEM item) {
     GainItems({item});
-    CustomAnalytics::LogUseItem(item);
+    if (economyHooks.itemUsed) economyHooks.itemUsed(item);
 }
 
 void GameFunc::GainItems(const std::vector<MAP_ITEM>& items) {
     MsgGainRewardItem msg;
-    msg.guidRole = GlobalData::HeroId;
+    if (economyHooks.heroId) msg.guidRole = economyHooks.heroId();
     msg.items = items;
     SendMsg(MsgDefine::GainRewardItem, msg);
 }
@@ -95,13 +95,6 @@ void GameFunc::AddGold(int32_t nGold) {
     UserDataMgr& user = UserDataMgr::Instance();
     const int64_t sum = static_cast<int64_t>(user.goldAmount()) + nGold;
     user.setGoldAmount(static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
-}
-
-void GameFunc::PauseGame(PAUSE_TYPE pauseType, bool bShowInterstitial) {
-    MsgPause msg;
-    msg.pauseType = pauseType;
-    msg.bShowInterstitial = bShowInterstitial;
-    SendMsg(MsgDefine::Pause, msg);
 }
 
 }  // namespace bg

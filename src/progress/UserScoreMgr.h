@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "map/GameMode.h"
 #include "map/SerializableDictionary.h"
-#include "world/GameMode.h"
 
 namespace bg {
 

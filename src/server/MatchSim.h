@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "world/GameMode.h"
+#include "map/GameMode.h"
 
 namespace bg {
 

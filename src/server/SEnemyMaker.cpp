@@ -9,7 +9,6 @@
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkMgr.h"
-#include "progress/RoleAttributeMgr.h"
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
 #include "world/MapLayer.h"
@@ -96,7 +95,7 @@ void SEnemyMaker::AnnounceEnemy(ROLE_TYPE enemyType, const Vector2& posGrid) {
     create.roleType = enemyType;
     create.posGrid = posGrid;
     server.SendToAll(MsgDefine::CreateEnemy, create);
-    const std::optional<RoleData> attr = RoleAttributeMgr::GetDefaultRoleData(enemyType);
+    const std::optional<RoleData> attr = defaultRoleData ? defaultRoleData(enemyType) : std::nullopt;
     MsgRoleData data;
     data.guidRole = create.guid;
     if (attr) {

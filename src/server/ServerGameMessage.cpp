@@ -2,13 +2,13 @@
 
 #include "core/DelayInvoke.h"
 #include "engine/Log.h"
+#include "map/GameMode.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkFunc.h"
 #include "net/NetworkMgr.h"
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
-#include "world/GameMode.h"
 #include "world/RoleMgr.h"
 
 namespace bg {

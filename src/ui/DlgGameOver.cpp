@@ -2,10 +2,11 @@
 
 #include "ads/ADManager.h"
 #include "ads/CustomAnalytics.h"
-#include "net/GameFunc.h"
 #include "net/NetworkMgr.h"
+#include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserScoreMgr.h"
+#include "ui/GameFuncUi.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
 

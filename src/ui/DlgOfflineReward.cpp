@@ -2,9 +2,10 @@
 
 #include "ads/ADManager.h"
 #include "ads/CustomAnalytics.h"
-#include "net/GameFunc.h"
 #include "progress/CommonFunction.h"
+#include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
+#include "ui/GameFuncUi.h"
 #include "ui/UIFunc.h"
 #include "world/GlobalData.h"
 #include "world/RoleSprite.h"

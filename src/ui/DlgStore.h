@@ -11,7 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "map/MapEnums.h"
-#include "net/GameFunc.h"
+#include "progress/GameFuncEconomy.h"
 #include "ui/DlgBase.h"
 #include "ui/ListStoreItem.h"
 

@@ -1,6 +1,6 @@
-// The dialog half of GameFunc: telling the player why a reward-video button does nothing.
+#include "ui/GameFuncUi.h"
+
 #include "engine/SceneObject.h"
-#include "net/GameFunc.h"
 #include "progress/StringDataMgr.h"
 #include "ui/DlgConfirm.h"
 #include "ui/NonInteractableClickListener.h"

@@ -7,7 +7,7 @@
 #include "core/SceneObjectPool.h"
 #include "engine/render/MeshRenderer.h"
 #include "move/MapUtility.h"
-#include "net/GameFunc.h"
+#include "progress/GameFuncEconomy.h"
 #include "server/AttackMgr.h"
 #include "world/GlobalData.h"
 #include "world/MapItem.h"

@@ -8,14 +8,13 @@
 #include "ai/rolebehavior/ActionBomberThrow.h"
 #include "core/AppConst.h"
 #include "core/DelayInvoke.h"
+#include "core/DialogHooks.h"
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
-#include "input/DlgJoystick.h"
-#include "input/DlgShortcutKey.h"
 #include "map/MapDataMgr.h"
 #include "net/CPlayerInfoMgr.h"
 #include "net/ConnectMgr.h"
@@ -23,16 +22,11 @@
 #include "net/MsgDefine.h"
 #include "net/NetworkFunc.h"
 #include "net/NetworkMgr.h"
+#include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
 #include "progress/UserScoreMgr.h"
 #include "server/RoleScore.h"
-#include "ui/DlgConfirm.h"
-#include "ui/DlgDebugInfo.h"
-#include "ui/DlgGameOver.h"
-#include "ui/DlgStartMenu.h"
-#include "ui/DlgStatusBar.h"
-#include "ui/UIManager.h"
 #include "world/BomberMan.h"
 #include "world/CameraFollow.h"
 #include "world/GlobalData.h"
@@ -179,8 +173,8 @@ void Game::OnStartGame() {
     RegisterGamePad();
     BindCameraToHero();
     UpdateGamePadKey(true);
-    UIManager::Instance().OpenDialog<DlgStatusBar>();
-    UIManager::Instance().OpenDialog<DlgShortcutKey>();
+    DialogHooks::Open(GameDialog::StatusBar);
+    DialogHooks::Open(GameDialog::ShortcutKeys);
     UserDataMgr::Instance().SetCurrentStage(GlobalData::lastLoadIsStage, GlobalData::lastLoadStage,
                                             GlobalData::lastLoadCustomMap);
     CustomAnalytics::LogStartLevel(AnalyticsLevel());
@@ -209,7 +203,7 @@ void Game::OnGameOver(const MsgGameOver& msg) {
 
 Routine Game::OpenGameOverDialog() {
     co_await WaitSeconds(GAME_OVER_DIALOG_DELAY);
-    UIManager::Instance().OpenDialog<DlgGameOver>();
+    DialogHooks::Open(GameDialog::GameOver);
     // The more videos skipped in a row, the likelier an interstitial: 25 percent each.
     if (Random::Int(1, 100) <= GlobalData::notWatchADTimes * 25) {
         GlobalData::notWatchADTimes = 0;
@@ -220,7 +214,7 @@ Routine Game::OpenGameOverDialog() {
 void Game::OnContinueGame(int playTime) {
     m_gameState = GAME_STATE::PLAYING;
     m_timeLeft = static_cast<float>(playTime);
-    UIManager::Instance().CloseDialog<DlgGameOver>();
+    DialogHooks::Close(GameDialog::GameOver);
 }
 
 void Game::UpdateScore(int nScore, int nKill) {
@@ -288,7 +282,7 @@ void Game::ExitGame() {
 }
 
 void Game::CloseGameDialog() {
-    UIManager::Instance().CloseAllDialog({typeid(DlgDebugInfo)});
+    if (DialogHooks::closeAll) DialogHooks::closeAll();
 }
 
 void Game::OnDisconnect() {
@@ -297,16 +291,17 @@ void Game::OnDisconnect() {
     auto confirm = [self] {
         if (Game* game = self.get()) game->OnDisconnectConfirm();
     };
-    DlgConfirm::ShowMessage("DisconnectConfirm",
-                            StringDataMgr::GetString(StringDataMgr::MsgDisconnectConfirm),
-                            DlgConfirm::TYPE::OK, confirm, confirm);
+    if (DialogHooks::confirm)
+        DialogHooks::confirm("DisconnectConfirm",
+                             StringDataMgr::GetString(StringDataMgr::MsgDisconnectConfirm), false, confirm,
+                             confirm);
 }
 
 void Game::OnDisconnectConfirm() {
     UnloadGame();
     CloseGameDialog();
     ConnectMgr::Instance().StopConnect();
-    UIManager::Instance().OpenDialog<DlgStartMenu>();
+    DialogHooks::Open(GameDialog::StartMenu);
     ShowInterstitialAD(0.5f);
 }
 
@@ -340,25 +335,20 @@ void Game::ShowInterstitialAD(float fDelayTime) {
 // ---- Game pad, camera, colours ----
 
 void Game::RegisterGamePad() {
-    DlgJoystick* pad = UIManager::Instance().OpenDialog<DlgJoystick>();
-    if (!pad) return;
-    pad->onDirectionDown += Delegate<void(Vector2)>(this, &Game::OnDirectionDown);
-    pad->onDirectionUp += Delegate<void(Vector2)>(this, &Game::OnDirectionUp);
-    pad->onFire1Down += Delegate<void()>(this, &Game::OnFireDown);
-    pad->onFire1Up += Delegate<void()>(this, &Game::OnFireUp);
-    pad->onFire2Down += Delegate<void()>(this, &Game::OnFire2Down);
-    pad->onFire2Up += Delegate<void()>(this, &Game::OnFire2Up);
+    if (DialogHooks::bindGamePad) DialogHooks::bindGamePad(PadHandlers(), true);
 }
 
 void Game::UnregisterGamePad() {
-    DlgJoystick* pad = UIManager::Instance().GetDialog<DlgJoystick>();
-    if (!pad) return;
-    pad->onDirectionDown -= Delegate<void(Vector2)>(this, &Game::OnDirectionDown);
-    pad->onDirectionUp -= Delegate<void(Vector2)>(this, &Game::OnDirectionUp);
-    pad->onFire1Down -= Delegate<void()>(this, &Game::OnFireDown);
-    pad->onFire1Up -= Delegate<void()>(this, &Game::OnFireUp);
-    pad->onFire2Down -= Delegate<void()>(this, &Game::OnFire2Down);
-    pad->onFire2Up -= Delegate<void()>(this, &Game::OnFire2Up);
+    if (DialogHooks::bindGamePad) DialogHooks::bindGamePad(PadHandlers(), false);
+}
+
+GamePadHandlers Game::PadHandlers() {
+    return {Delegate<void(Vector2)>(this, &Game::OnDirectionDown),
+            Delegate<void(Vector2)>(this, &Game::OnDirectionUp),
+            Delegate<void()>(this, &Game::OnFireDown),
+            Delegate<void()>(this, &Game::OnFireUp),
+            Delegate<void()>(this, &Game::OnFire2Down),
+            Delegate<void()>(this, &Game::OnFire2Up)};
 }
 
 void Game::OnDirectionDown(Vector2 direction) {
@@ -382,13 +372,10 @@ void Game::OnFire2Down() {
 void Game::UpdateGamePadKey(bool bOpenGamePad) {
     if (!m_hero) m_hero = RoleMgr::Instance().GetHero();
     Role* hero = m_hero.get();
-    if (!hero) return;
-    UIManager& ui = UIManager::Instance();
-    DlgJoystick* pad = bOpenGamePad ? ui.OpenDialog<DlgJoystick>() : ui.GetDialog<DlgJoystick>();
-    if (!pad) return;
+    if (!hero || !DialogHooks::enablePadKey) return;
     const bool thrower = hero->GetComponent<ActionBomberThrow1>() ||
                          hero->GetComponent<ActionBomberThrow3>() || hero->GetComponent<ActionThrowTarget>();
-    pad->EnablePadKey(!thrower, thrower);
+    DialogHooks::enablePadKey(bOpenGamePad, !thrower, thrower);
 }
 
 void Game::BindCameraToHero() {

@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/DialogHooks.h"
 #include "core/SceneSingleton.h"
 #include "engine/Routine.h"
 #include "engine/math/Vector2.h"
+#include "map/GameMode.h"
 #include "map/MapEnums.h"
 #include "net/MsgRecords.h"
 #include "server/GameServer.h"
-#include "world/GameMode.h"
 #include "world/Role.h"
 
 namespace bg {
-
-class DlgJoystick;
 
 class Game : public SceneSingleton<Game> {
 public:
@@ -107,6 +106,8 @@ private:
     void OnDisconnectConfirm();
     void AddHeroGold(const std::string& guidRole, MAP_ITEM item) const;
 
+    // This controller's handlers of the pad.
+    GamePadHandlers PadHandlers();
     void OnDirectionDown(Vector2 direction);
     void OnDirectionUp(Vector2 direction);
     void OnFireDown();

@@ -7,6 +7,8 @@
 #include "core/AppConst.h"
 #include "core/AppSettings.h"
 #include "core/DelayInvoke.h"
+#include "core/DialogHooks.h"
+#include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
@@ -17,13 +19,10 @@
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
+#include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
 #include "server/NetworkSetup.h"
-#include "ui/DlgConfirm.h"
-#include "ui/DlgOfflineReward.h"
-#include "ui/DlgStartMenu.h"
-#include "ui/UIManager.h"
 #include "world/CameraFollow.h"
 #include "world/Game.h"
 #include "world/MapLayer.h"
@@ -31,7 +30,8 @@
 namespace bg {
 
 GameMain* GameMain::CreateScene() {
-    if (!UIManager::Instance().GetMainCanvas()) Canvas::Create("MainCanvas");
+    const SceneObject* canvas = Engine::Instance().Find("MainCanvas");
+    if (!canvas || !canvas->GetComponent<Canvas>()) Canvas::Create("MainCanvas");
     if (!MapLayer::Instance()) SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
     CameraFollow::OfMainCamera();
     DelayInvoke::Instance();
@@ -43,7 +43,7 @@ void GameMain::Awake() {
     Time::setTargetFrameRate(TARGET_FRAME_RATE);
     InstallGameNetworking();
     ConnectMgr::Instance().CreateHost();
-    UIManager::Instance().OpenDialog<DlgStartMenu>();
+    DialogHooks::Open(GameDialog::StartMenu);
 }
 
 void GameMain::Start() {
@@ -74,17 +74,17 @@ Routine GameMain::StartUp() {
     ads->StartRequestAD();
     co_await WaitFrames(1);
 
-    UIManager::Instance().OpenDialog<DlgOfflineReward>();
+    DialogHooks::Open(GameDialog::OfflineReward);
     co_await WaitFrames(1);
 
     MapDataMgr::Instance().SearchAllCustomMap();
 }
 
 void GameMain::Update() {
-    if (!Input::GetKeyDown(KeyCode::Escape)) return;
-    DlgConfirm::ShowMessage(
-        "ExitConfirm", StringDataMgr::GetString(StringDataMgr::MsgExitGameConfirm),
-        DlgConfirm::TYPE::OK_CANCEL, [] { Platform::Quit(); }, nullptr);
+    if (!Input::GetKeyDown(KeyCode::Escape) || !DialogHooks::confirm) return;
+    DialogHooks::confirm(
+        "ExitConfirm", StringDataMgr::GetString(StringDataMgr::MsgExitGameConfirm), true,
+        [] { Platform::Quit(); }, nullptr);
 }
 
 void GameMain::LoadGame() {

@@ -5,7 +5,7 @@
 
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
-#include "world/GameMode.h"
+#include "map/GameMode.h"
 
 namespace bg {
 

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ai/findpath/Point.h"
 #include "core/TimeOut.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Color.h"
 #include "engine/net/MessageBase.h"
 #include "map/MapEnums.h"
-#include "net/Point.h"
 #include "server/InvincibleType.h"
 #include "world/Role3D.h"
 

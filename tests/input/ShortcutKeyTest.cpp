@@ -4,7 +4,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "input/DlgShortcutKey.h"
-#include "net/GameFunc.h"
+#include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
 #include "ui/Toast.h"

@@ -7,10 +7,12 @@
 
 #include "../world/RoleWorld.h"
 #include "TestWorld.h"
+#include "app/GameSetup.h"
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "progress/CommonFunction.h"
+#include "progress/GameFuncEconomy.h"
 #include "progress/ItemPriceLadder.h"
 #include "progress/OwnRoleInfoMgr.h"
 #include "progress/UserDataMgr.h"
@@ -44,6 +46,7 @@ TEST(OfflineGold, TheFirstRunPays600AndALaterRunItsMinutes) {
 }
 
 TEST(RewardGold, IsThreeTimesThePlainGoldButAtLeast200) {
+    InstallGameHooks();  // the plain gold is the world's, as the game's start-up joins them
     for (const auto& [normal, reward] : {std::pair{50, 200}, {100, 300}, {0, 200}, {67, 201}}) {
         GlobalData::normalGold = normal;
         EXPECT_EQ(GameFunc::CalcRewardGold(), reward) << normal;

@@ -3,10 +3,17 @@
 
 #include <cstdint>
 
+#include "app/GameSetup.h"
 #include "server/MatchSim.h"
 
 namespace bg {
 namespace {
+
+// The tool installs the game's start-up hooks before it simulates.
+class GameHooks : public testing::Environment {
+    void SetUp() override { InstallGameHooks(); }
+};
+testing::Environment* const kGameHooks = testing::AddGlobalTestEnvironment(new GameHooks);
 
 TEST(MatchSim, SameSeedGivesTheSameLine) {
     MatchSimOptions options;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/GameSetup.h"
 #include "engine/Resources.h"
 #include "engine/platform/Platform.h"
 
@@ -36,6 +37,7 @@ TestWorld::TestWorld(std::string assetsDir) : m_dataDir(MakeTempDir()) {
     auto clock = std::make_unique<ManualClock>();
     m_clock = clock.get();
     m_engine = std::make_unique<Engine>(std::move(clock));
+    InstallGameHooks();  // as the game's start-up does
 }
 
 TestWorld::~TestWorld() {

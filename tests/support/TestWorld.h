@@ -1,6 +1,6 @@
 #pragma once
-// A headless world for tests: an engine on a manual clock, a fresh temporary data folder and the
-// repository's assets.
+// A headless world for tests: an engine on a manual clock, a fresh temporary data folder, the
+// repository's assets and the game's start-up hooks.
 #include <memory>
 #include <string>
 #include <vector>

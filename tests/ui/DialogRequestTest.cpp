@@ -8,6 +8,7 @@
 
 #include "GameDialogFixture.h"
 #include "NetTestSupport.h"
+#include "map/GameMode.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkMgr.h"
@@ -15,7 +16,6 @@
 #include "ui/DlgMenu.h"
 #include "ui/DlgStatusBar.h"
 #include "ui/UIManager.h"
-#include "world/GameMode.h"
 
 namespace bg {
 namespace {

@@ -10,13 +10,13 @@
 
 #include "ai/findpath/IAStarMap.h"
 #include "ai/findpath/IFindPath.h"
+#include "ai/findpath/Point.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Delegate.h"
 #include "engine/Enum.h"
 #include "engine/Object.h"
 #include "engine/math/Vector2.h"
 #include "move/Direction.h"
-#include "net/Point.h"
 #include "world/Role3D.h"
 
 namespace bg {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "net/Point.h"
+#include "ai/findpath/Point.h"
 
 namespace bg {
 

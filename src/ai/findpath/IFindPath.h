@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "net/Point.h"
+#include "ai/findpath/Point.h"
 
 namespace bg {
 

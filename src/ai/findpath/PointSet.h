@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/Point.h"
+#include "ai/findpath/Point.h"
 
 namespace bg {
 

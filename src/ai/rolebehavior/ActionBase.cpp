@@ -8,10 +8,6 @@
 #include "core/AppConst.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "net/GameFunc.h"
-#include "net/MsgDefine.h"
-#include "net/MsgRecords.h"
-#include "net/NetworkMgr.h"
 #include "world/MapLayer.h"
 #include "world/RoleMgr.h"
 
@@ -130,12 +126,7 @@ void ActionBase::SetIntent(std::string_view intent) {
 
 void ActionBase::SendSpeedChange(float speed) const {
     const Role* role = m_roleBase.get();
-    const auto& client = NetworkMgr::Instance().client();
-    if (!role || !client || !client->isConnected()) return;
-    MsgSpeedChange msg;
-    msg.guidRole = role->guid();
-    msg.speed = speed;
-    GameFunc::SendMsg(MsgDefine::SpeedChange, msg);
+    if (role && sendSpeedChange) sendSpeedChange(role->guid(), speed);
 }
 
 int ActionBase::TruncData(float value) {

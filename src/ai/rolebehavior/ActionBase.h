@@ -1,6 +1,7 @@
 #pragma once
 // The action layer on top of wandering: pursues a nearby enemy along planned paths and gives each
 // enemy kind its hooks for attacking. While a path is followed, wandering stands aside.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ public:
     // The first role of another side within fDstn world units: teams 1 to 4, then the neutral
     // side, each in registry order; obstacles (machines, makers) are never chosen.
     Role* FindEnemyNearby(float fDstn) const;
+
+    // Sends a role's new speed to the host when this device's client is connected. The network
+    // stands above the behaviours, so the start-up installs it (app/GameSetup).
+    static inline std::function<void(const std::string& guidRole, float speed)> sendSpeedChange;
 
 protected:
     void Awake() override;

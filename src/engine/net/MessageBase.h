@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/FieldTable.h"
 #include "engine/net/MessageReader.h"
 #include "engine/net/MessageWriter.h"
 
@@ -34,18 +35,6 @@ public:
     virtual ~MessageBase() = default;
     virtual void Deserialize(MessageReader& reader) = 0;
     virtual void Serialize(MessageWriter& writer) const = 0;
-};
-
-template <typename Owner, typename T>
-struct MsgField {
-    using Type = T;
-    std::string_view name;
-    T Owner::*member;
-};
-
-template <typename T>
-concept HasMsgFields = requires {
-    T::Fields();
 };
 
 template <typename T>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <tuple>
 
-#include "engine/net/MessageBase.h"
+#include "engine/FieldTable.h"
 
 namespace bg {
 

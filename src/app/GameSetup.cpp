@@ -1,0 +1,126 @@
+#include "app/GameSetup.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "ads/CustomAnalytics.h"
+#include "ai/rolebehavior/ActionBase.h"
+#include "core/DialogHooks.h"
+#include "input/DlgJoystick.h"
+#include "input/DlgShortcutKey.h"
+#include "net/GameFunc.h"
+#include "net/MsgDefine.h"
+#include "net/MsgRecords.h"
+#include "net/NetworkMgr.h"
+#include "progress/GameFuncEconomy.h"
+#include "progress/RoleAttributeMgr.h"
+#include "server/SEnemyMaker.h"
+#include "ui/DlgConfirm.h"
+#include "ui/DlgContinue.h"
+#include "ui/DlgDebugInfo.h"
+#include "ui/DlgGameOver.h"
+#include "ui/DlgOfflineReward.h"
+#include "ui/DlgStartMenu.h"
+#include "ui/DlgStatusBar.h"
+#include "ui/DlgWaiting.h"
+#include "ui/UIManager.h"
+#include "world/GlobalData.h"
+#include "world/RoleMgr.h"
+
+namespace bg {
+namespace {
+
+template <typename T>
+void ShowDialog(bool open) {
+    if (open)
+        UIManager::Instance().OpenDialog<T>();
+    else
+        UIManager::Instance().CloseDialog<T>();
+}
+
+void ShowGameDialog(GameDialog dialog, bool open) {
+    switch (dialog) {
+        case GameDialog::StartMenu:
+            return ShowDialog<DlgStartMenu>(open);
+        case GameDialog::OfflineReward:
+            return ShowDialog<DlgOfflineReward>(open);
+        case GameDialog::StatusBar:
+            return ShowDialog<DlgStatusBar>(open);
+        case GameDialog::ShortcutKeys:
+            return ShowDialog<DlgShortcutKey>(open);
+        case GameDialog::GameOver:
+            return ShowDialog<DlgGameOver>(open);
+        case GameDialog::Waiting:
+            return ShowDialog<DlgWaiting>(open);
+        case GameDialog::Continue:
+            return ShowDialog<DlgContinue>(open);
+    }
+}
+
+void BindGamePad(const GamePadHandlers& handlers, bool subscribe) {
+    UIManager& ui = UIManager::Instance();
+    DlgJoystick* pad = subscribe ? ui.OpenDialog<DlgJoystick>() : ui.GetDialog<DlgJoystick>();
+    if (!pad) return;
+    if (subscribe) {
+        pad->onDirectionDown += handlers.directionDown;
+        pad->onDirectionUp += handlers.directionUp;
+        pad->onFire1Down += handlers.fire1Down;
+        pad->onFire1Up += handlers.fire1Up;
+        pad->onFire2Down += handlers.fire2Down;
+        pad->onFire2Up += handlers.fire2Up;
+    } else {
+        pad->onDirectionDown -= handlers.directionDown;
+        pad->onDirectionUp -= handlers.directionUp;
+        pad->onFire1Down -= handlers.fire1Down;
+        pad->onFire1Up -= handlers.fire1Up;
+        pad->onFire2Down -= handlers.fire2Down;
+        pad->onFire2Up -= handlers.fire2Up;
+    }
+}
+
+void InstallDialogHooks() {
+    DialogHooks::show = &ShowGameDialog;
+    DialogHooks::closeAll = [] { UIManager::Instance().CloseAllDialog({typeid(DlgDebugInfo)}); };
+    DialogHooks::confirm = [](const std::string& idMsg, const std::string& text, bool withCancel,
+                              std::function<void()> onOk, std::function<void()> onCancel) {
+        DlgConfirm::ShowMessage(idMsg, text, withCancel ? DlgConfirm::TYPE::OK_CANCEL : DlgConfirm::TYPE::OK,
+                                std::move(onOk), std::move(onCancel));
+    };
+    DialogHooks::bindGamePad = &BindGamePad;
+    DialogHooks::enablePadKey = [](bool open, bool enablePad1, bool enablePad2) {
+        UIManager& ui = UIManager::Instance();
+        DlgJoystick* pad = open ? ui.OpenDialog<DlgJoystick>() : ui.GetDialog<DlgJoystick>();
+        if (pad) pad->EnablePadKey(enablePad1, enablePad2);
+    };
+}
+
+void InstallEconomyHooks() {
+    GameFunc::EconomyHooks& hooks = GameFunc::economyHooks;
+    hooks.heroId = [] { return GlobalData::HeroId; };
+    hooks.heroItemCount = [](MAP_ITEM item) -> std::optional<int> {
+        const Role* hero = RoleMgr::Instance().GetHero();
+        if (!hero) return std::nullopt;
+        return hero->CountItem(item);
+    };
+    hooks.pendingGold = [] { return GlobalData::normalGold; };
+    hooks.itemUsed = &CustomAnalytics::LogUseItem;
+}
+
+}  // namespace
+
+void InstallGameHooks() {
+    InstallDialogHooks();
+    InstallEconomyHooks();
+    ActionBase::sendSpeedChange = [](const std::string& guidRole, float speed) {
+        const auto& client = NetworkMgr::Instance().client();
+        if (!client || !client->isConnected()) return;
+        MsgSpeedChange msg;
+        msg.guidRole = guidRole;
+        msg.speed = speed;
+        GameFunc::SendMsg(MsgDefine::SpeedChange, msg);
+    };
+    SEnemyMaker::defaultRoleData = &RoleAttributeMgr::GetDefaultRoleData;
+}
+
+}  // namespace bg

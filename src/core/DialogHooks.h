@@ -1,0 +1,47 @@
+#pragma once
+// The dialogs and the game pad stand above the game logic that opens them (ui/, input/): the logic
+// asks through these calls, which the start-up installs (app/GameSetup). Uninstalled, nothing opens.
+#include <functional>
+#include <string>
+
+#include "engine/Delegate.h"
+#include "engine/math/Vector2.h"
+
+namespace bg {
+
+enum class GameDialog { StartMenu, OfflineReward, StatusBar, ShortcutKeys, GameOver, Waiting, Continue };
+
+// The game controller's handlers of the pad's directions and fire buttons 1 and 2.
+struct GamePadHandlers {
+    Delegate<void(Vector2)> directionDown;
+    Delegate<void(Vector2)> directionUp;
+    Delegate<void()> fire1Down;
+    Delegate<void()> fire1Up;
+    Delegate<void()> fire2Down;
+    Delegate<void()> fire2Up;
+};
+
+struct DialogHooks {
+    // Opens (open) or closes one of the dialogs.
+    static inline std::function<void(GameDialog dialog, bool open)> show;
+    // Every open dialog but the debug information.
+    static inline std::function<void()> closeAll;
+    // The confirmation box under the id: an OK button and, when withCancel, a cancel button.
+    static inline std::function<void(const std::string& idMsg, const std::string& text, bool withCancel,
+                                     std::function<void()> onOk, std::function<void()> onCancel)>
+        confirm;
+    // Opens the pad and subscribes the handlers (subscribe), or unsubscribes them from the open pad.
+    static inline std::function<void(const GamePadHandlers& handlers, bool subscribe)> bindGamePad;
+    // Shows the pad's one-button layout when enablePad1, its two-button layout when enablePad2; on the
+    // pad opened first when open, else only on an open pad.
+    static inline std::function<void(bool open, bool enablePad1, bool enablePad2)> enablePadKey;
+
+    static void Open(GameDialog dialog) {
+        if (show) show(dialog, true);
+    }
+    static void Close(GameDialog dialog) {
+        if (show) show(dialog, false);
+    }
+};
+
+}  // namespace bg
