@@ -4,7 +4,8 @@
 #
 #   check-layers.sh [ROOT [TABLE]]   ROOT holds src/ (default: this repository), TABLE the links
 #                                    (default: layers.txt beside this script)
-# Prints every offending include as file:line and exits 1 when there is one.
+# Includes name their folder from src/ (relative ones are refused). Prints every offending include
+# as file:line and exits 1 when there is one.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="${1:-$here/..}"
@@ -17,7 +18,7 @@ if [[ ! -d src ]]; then
 fi
 
 folders=$(find src -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort)
-hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][A-Za-z_]+/' src || true)
+hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](\.\.?/|[A-Za-z_]+/)' src || true)
 
 awk -v folders="$folders" -v table="$table" '
 function fail(msg) { print msg > "/dev/stderr"; bad = 1 }
@@ -57,6 +58,10 @@ BEGIN {
     split(path, parts, "/")
     from = parts[2]
     target = text; sub(/^[^"<]*["<]/, "", target); sub(/\/.*/, "", target)
+    if (target ~ /^\./) {
+        fail(path ":" num ": a relative include hides its folder; name it from src/ (" text ")")
+        next
+    }
     if (!(target in rank) || target == from) next
     if (from == "engine") {
         fail(path ":" num ": the engine includes the game folder " target "/")

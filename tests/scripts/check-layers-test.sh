@@ -24,6 +24,7 @@ cases=(
     "src/progress/UserDataMgr.cpp|#include \"ads/ADManager.h\"|src/progress/UserDataMgr.cpp:2: progress/ may not include ads/"
     "src/ai/findpath/Point.h|#include \"net/MsgRecords.h\"|src/ai/findpath/Point.h:2: ai/ may not include net/"
     "src/engine/Log.cpp|#include \"core/AppConst.h\"|src/engine/Log.cpp:2: the engine includes the game folder core/"
+    "src/world/Bomb.cpp|#include \"../ui/UIManager.h\"|src/world/Bomb.cpp:2: a relative include hides its folder"
     "src/extra/Thing.cpp|#include \"core/AppConst.h\"|src/extra: folder missing from the order"
 )
 for entry in "${cases[@]}"; do
