@@ -82,7 +82,8 @@ void OpenDisplay(const bg::LaunchOptions& options, Display& display) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const int viewStageArg = TakeViewStage(args);
-    const auto parsed = bg::ParseLaunchOptions(args);
+    // The languages of the text tables; any other falls back to the first.
+    const auto parsed = bg::ParseLaunchOptions(args, {{"en", "English"}, {"zh", "Chinese"}});
     if (!parsed.options || viewStageArg < 0) {
         std::fprintf(
             stderr, "blastgrid: %s\n\n%s  --view-stage N        show stage N's map (developer aid)\n",
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
             bg::LaunchUsage("blastgrid").c_str());
         return 2;
     }
+    for (const std::string& note : parsed.notes)
+        std::fprintf(stderr, "blastgrid: %s\n", note.c_str());
     const bg::LaunchOptions& options = *parsed.options;
     if (options.help) {
         std::fputs(bg::LaunchUsage("blastgrid").c_str(), stdout);

@@ -1,8 +1,12 @@
 #include "engine/LaunchOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <limits>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace bg {
 namespace {
@@ -14,17 +18,47 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool ParseSize(const std::string& text, int& w, int& h) {
+constexpr int kMinWidth = 160, kMinHeight = 120, kMaxSide = 16384;
+
+// Digits only: a sign or a blank is a wrong form, not a number out of range.
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The problem with a WIDTHxHEIGHT value; empty when it is a size the window can take.
+std::string CheckSize(const std::string& text, int& w, int& h) {
     const size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 160 && h >= 120 &&
-           w <= 16384 && h <= 16384;
+    if (x == std::string::npos || !AllDigits(std::string_view(text).substr(0, x)) ||
+        !AllDigits(std::string_view(text).substr(x + 1)))
+        return "--window needs a size WIDTHxHEIGHT, e.g. 1280x720";
+    // Digits that do not fit an int are too large as well.
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) || w > kMaxSide ||
+        h > kMaxSide)
+        return fmt::format("--window {} is too large: at most {}x{}", text, kMaxSide, kMaxSide);
+    if (w < kMinWidth || h < kMinHeight)
+        return fmt::format("--window {} is too small: at least {}x{}", text, kMinWidth, kMinHeight);
+    return {};
+}
+
+LaunchParseResult Refused(std::string error) {
+    return {std::nullopt, std::move(error), {}};
+}
+
+// The two-letter code of a language or locale name ("pt_BR" gives "pt"), lower case.
+std::string LanguageCode(std::string_view name) {
+    std::string code(name.substr(0, name.find_first_of("_-.@")));
+    for (char& c : code)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code;
 }
 
 }  // namespace
 
-LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args,
+                                     const std::vector<LaunchLanguage>& textLanguages) {
     LaunchOptions o;
+    std::vector<std::string> notes;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -43,29 +77,44 @@ LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--data-dir" || a == "--assets" || a == "--lang" || a == "--screenshot" ||
                    a == "--input-script") {
-            if (!value(v) || v.empty()) return {std::nullopt, fmt::format("{} needs a value", a)};
+            if (!value(v) || v.empty()) return Refused(fmt::format("{} needs a value", a));
             if (a == "--data-dir") o.dataDir = v;
             if (a == "--assets") o.assetsDir = v;
-            if (a == "--lang") o.language = v;
+            if (a == "--lang") {
+                o.language = v;
+                const std::string code = LanguageCode(v);
+                const auto has = [&code](const LaunchLanguage& l) { return l.code == code; };
+                if (!textLanguages.empty() && std::none_of(textLanguages.begin(), textLanguages.end(), has)) {
+                    std::vector<std::string> codes;
+                    for (const LaunchLanguage& l : textLanguages)
+                        codes.push_back(l.code);
+                    notes.push_back(
+                        fmt::format("--lang {}: no texts in that language (there are {}); falling back to {}",
+                                    v, fmt::join(codes, ", "), textLanguages.front().name));
+                }
+            }
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--input-script") o.inputScript = v;
         } else if (a == "--seed") {
             uint64_t seed = 0;
-            if (!value(v) || !ParseNumber(v, seed)) return {std::nullopt, "--seed needs a whole number"};
+            if (!value(v) || !ParseNumber(v, seed))
+                return Refused(fmt::format("--seed needs a whole number from 0 to {}",
+                                           std::numeric_limits<uint64_t>::max()));
             o.seed = seed;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1)
-                return {std::nullopt, "--frames needs a count of at least 1"};
+                return Refused("--frames needs a count of at least 1");
             o.frames = n;
         } else if (a == "--window") {
-            if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight))
-                return {std::nullopt, "--window needs a size WIDTHxHEIGHT, e.g. 1280x720"};
+            if (!value(v)) return Refused("--window needs a size WIDTHxHEIGHT, e.g. 1280x720");
+            if (std::string problem = CheckSize(v, o.windowWidth, o.windowHeight); !problem.empty())
+                return Refused(std::move(problem));
         } else {
-            return {std::nullopt, fmt::format("unknown option \"{}\"", a)};
+            return Refused(fmt::format("unknown option \"{}\"", a));
         }
     }
-    return {o, {}};
+    return {o, {}, std::move(notes)};
 }
 
 std::string LaunchUsage(const std::string& program) {

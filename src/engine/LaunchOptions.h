@@ -25,10 +25,19 @@ struct LaunchOptions {
 
 struct LaunchParseResult {
     std::optional<LaunchOptions> options;
-    std::string error;  // set when options is none
+    std::string error;               // set when options is none
+    std::vector<std::string> notes;  // options taken, but not quite as given
 };
 
-LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args);
+// A language the game has texts in: its two-letter code and its name.
+struct LaunchLanguage {
+    std::string code;
+    std::string name;
+};
+
+// With `textLanguages` (the first is the fallback), a --lang outside them is taken with a note.
+LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args,
+                                     const std::vector<LaunchLanguage>& textLanguages = {});
 std::string LaunchUsage(const std::string& program);
 
 }  // namespace bg

@@ -145,6 +145,7 @@ Role* Game::CreatePlayer(const std::string& guid, const Vector2& posGrid, ROLE_T
     for (MAP_ITEM item : items)
         role->OnGainItem(item);
     ChangeTeamColor(role);
+    if (guid == GlobalData::HeroId) AnnounceItemsChanged();
     return role;
 }
 
@@ -246,6 +247,7 @@ void Game::OnRoleGainMapItem(const std::string& guidRole, const Vector2& posGrid
     AddHeroGold(guidRole, itemType);
     role->OnGainItem(itemType);
     map->DelMapItem(posGrid, itemType);
+    AnnounceItemsChanged();
 }
 
 void Game::OnGainRewardItem(const std::string& guidRole, const std::vector<MAP_ITEM>& items) {
@@ -255,6 +257,10 @@ void Game::OnGainRewardItem(const std::string& guidRole, const std::vector<MAP_I
         AddHeroGold(guidRole, item);
         role->OnGainItem(item);
     }
+    AnnounceItemsChanged();
+}
+
+void Game::AnnounceItemsChanged() {
     MessageHelper::Broadcast(MessageName::UPDATE_STORE_ITEM_PRICE);
     MessageHelper::Broadcast(MessageName::UPDATE_STORE_BUTTON);
     MessageHelper::Broadcast(MessageName::UPDATE_ITEM_AMOUNT);

@@ -61,8 +61,10 @@ public:
     void SetLeftTime(float leftTime) { m_timeLeft = leftTime; }
     float GetLeftTime() const { return m_timeLeft; }
     void OnDestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem);
+    // A pick-up, a reward and a hero made anew (a stage, a rebirth) all change what the hero holds:
+    // the dialogs that show it are told each time.
     void OnRoleGainMapItem(const std::string& guidRole, const Vector2& posGrid);
-    // Items granted by the host (a reward) go to the role in order; the store then refreshes.
+    // Items granted by the host (a reward) go to the role in order.
     void OnGainRewardItem(const std::string& guidRole, const std::vector<MAP_ITEM>& items);
     // Back to no game: roles, map items and everything made under this object go.
     void UnloadGame();
@@ -105,6 +107,8 @@ private:
     Routine OpenGameOverDialog();
     void OnDisconnectConfirm();
     void AddHeroGold(const std::string& guidRole, MAP_ITEM item) const;
+    // The store and the shortcut bar refresh what they show of the items held.
+    static void AnnounceItemsChanged();
 
     // This controller's handlers of the pad.
     GamePadHandlers PadHandlers();

@@ -19,6 +19,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "input/DlgJoystick.h"
+#include "input/DlgShortcutKey.h"
 #include "net/NetworkMgr.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgGameOver.h"
@@ -30,6 +31,8 @@
 #include "world/Game.h"
 #include "world/GameMain.h"
 #include "world/GlobalData.h"
+#include "world/MapLayer.h"
+#include "world/Role.h"
 #include "world/RoleMgr.h"
 
 namespace bg {
@@ -213,6 +216,79 @@ TEST_F(PlayThrough, AWonStageGoesOnToTheNextOneAndIsRemembered) {
     EXPECT_TRUE(RoleMgr::Instance().GetHero());
     EXPECT_EQ(UserDataMgr::Instance().maxStageReached(), 2);
     EXPECT_EQ(Prefs::GetInt("KeyCurrentStage", 0), 2) << "stored, so a restart starts from stage 2";
+}
+
+// What the shortcut bar shows for one kind: "+" for none, else the count; "?" when it shows both
+// or neither.
+std::string ShortcutShows(DlgShortcutKey& bar, const std::string& item) {
+    Transform* add = bar.GetTransformByInfo("Items/" + item + "/Add");
+    Transform* num = bar.GetTransformByInfo("Items/" + item + "/Num");
+    if (!add || !num) return "no widget " + item;
+    const bool addShown = add->gameObject().activeInHierarchy(),
+               numShown = num->gameObject().activeInHierarchy();
+    if (addShown == numShown) return "?";
+    return addShown ? "+" : num->gameObject().GetComponent<Text>()->text();
+}
+
+TEST_F(PlayThrough, TheShortcutBarCountsWhatTheHeroHoldsAfterPickUpsAndAcrossStages) {
+    ASSERT_TRUE(display.ok());
+    Launch();
+    world.StepFrames(10);
+    UIManager& ui = UIManager::Instance();
+    Game* game = Game::Instance();
+    ui.CloseDialog<DlgOfflineReward>();
+    ASSERT_TRUE(game->isGameLoaded());
+    game->StartGame();
+    world.StepFrames(3);
+    auto bar = [&ui] { return ui.GetDialog<DlgShortcutKey>(); };
+    auto expectShows = [&](const char* when, const char* shoes, const char* bombs, const char* lens) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(bar());
+        EXPECT_EQ(ShortcutShows(*bar(), "Shoe"), shoes);
+        EXPECT_EQ(ShortcutShows(*bar(), "Bomb"), bombs);
+        EXPECT_EQ(ShortcutShows(*bar(), "BombLen"), lens);
+    };
+    expectShows("at the start", "+", "+", "+");
+
+    // Items the hero walks onto, one after the other.
+    for (MAP_ITEM item : {MAP_ITEM::ITEM_BOMB, MAP_ITEM::ITEM_BOMB, MAP_ITEM::ITEM_BOMB_LEN}) {
+        Role* hero = RoleMgr::Instance().GetHero();
+        ASSERT_TRUE(hero);
+        MapLayer::Instance()->CreateMapItem(hero->posGrid(), item);
+        world.StepFrames(3);
+    }
+    ASSERT_EQ(RoleMgr::Instance().GetHero()->CountItem(MAP_ITEM::ITEM_BOMB), 2) << "the host gave them";
+    expectShows("after picking up", "+", "2", "1");
+
+    UserDataMgr::Instance().setGoldAmount(1000);
+    Click(*bar(), "Items/Shoe");
+    expectShows("after buying a shoe", "1", "2", "1");
+
+    // Won: the next stage keeps the items, on a hero made anew.
+    for (Role* role : RoleMgr::Instance().AllRole())
+        if (!role->isPlayer()) RoleMgr::Instance().DelRole(role->guid());
+    world.Step(5);
+    ASSERT_EQ(game->gameState(), GAME_STATE::GAME_OVER);
+    DlgGameOver* over = ui.GetDialog<DlgGameOver>();
+    ASSERT_TRUE(over);
+    Click(*over, "BtnGetCoin");
+    Click(*over, "BtnNextLevel");
+    world.Step(1);
+    ASSERT_EQ(GlobalData::lastLoadStage, 2);
+    ASSERT_EQ(game->gameState(), GAME_STATE::PLAYING);
+    expectShows("on the next stage", "1", "2", "1");
+
+    // Replay starts without them.
+    for (Role* role : RoleMgr::Instance().AllRole())
+        if (!role->isPlayer()) RoleMgr::Instance().DelRole(role->guid());
+    world.Step(5);
+    over = ui.GetDialog<DlgGameOver>();
+    ASSERT_TRUE(over);
+    Click(*over, "BtnGetCoin");
+    Click(*over, "BtnReplay");
+    world.Step(1);
+    ASSERT_EQ(game->gameState(), GAME_STATE::PLAYING);
+    expectShows("after a replay", "+", "+", "+");
 }
 
 TEST_F(PlayThrough, ThePauseMenuLeadsBackToTheStartMenuOverTheSameStage) {

@@ -163,6 +163,24 @@ TEST_F(UiDrawTest, LayoutGroupsPlaceTheirChildren) {
         EXPECT_NEAR(items[i]->rect().width, 400 - 30, 1e-3);
     }
 
+    // A row: hidden children take no room, each child sits in the middle of the height.
+    Image* rowBox = AddImage(canvas->transform(), "Row", {0, 0}, {600, 100}, Color::white);
+    auto* row = rowBox->gameObject().AddComponent<HorizontalLayoutGroup>();
+    row->setPadding({10, 0, 0, 0});
+    row->setSpacing(8);
+    row->setChildAlignment(TextAnchor::MiddleLeft);
+    std::vector<RectTransform*> badges;
+    for (float w : {120.0f, 60.0f, 90.0f})
+        badges.push_back(
+            AddImage(rowBox->transform(), "Badge", {0, 0}, {w, w / 2}, Color::white)->rectTransform());
+    badges[1]->gameObject().SetActive(false);
+    row->SetLayout(*rowBox->rectTransform());
+    const float left = 960 - 300 + 10;
+    EXPECT_NEAR(RectTransformUtility::ScreenCorners(*badges[0])[1].x, left, 1e-3);
+    EXPECT_NEAR(RectTransformUtility::ScreenCorners(*badges[2])[1].x, left + 120 + 8, 1e-3);
+    EXPECT_NEAR(RectTransformUtility::ScreenCorners(*badges[2])[1].y, 540 + 45.0f / 2, 1e-3);
+    EXPECT_EQ(badges[2]->size(), Vector2(90, 45));
+
     Image* gridBox = AddImage(canvas->transform(), "Grid", {0, 0}, {350, 400}, Color::white);
     auto* grid = gridBox->gameObject().AddComponent<GridLayoutGroup>();
     grid->setCellSize({100, 80});

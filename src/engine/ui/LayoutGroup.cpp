@@ -52,6 +52,26 @@ void VerticalLayoutGroup::SetLayout(RectTransform& self) {
     }
 }
 
+void HorizontalLayoutGroup::SetLayout(RectTransform& self) {
+    const auto children = LayoutChildren(self);
+    const Rect area = self.rect();
+    std::vector<Vector2> sizes;
+    float width = m_spacing * static_cast<float>(std::max<size_t>(children.size(), 1) - 1);
+    for (const RectTransform* c : children) {
+        const Rect r = c->RectInParent(area);
+        sizes.emplace_back(r.width, r.height);
+        width += r.width;
+    }
+    const Vector2 align = AnchorFraction(m_childAlignment);
+    const float innerWidth = area.width - m_padding.left - m_padding.right;
+    const float innerHeight = area.height - m_padding.top - m_padding.bottom;
+    float x = m_padding.left + (innerWidth - width) * align.x;
+    for (size_t i = 0; i < children.size(); ++i) {
+        Place(*children[i], x, m_padding.top + (innerHeight - sizes[i].y) * (1 - align.y), sizes[i]);
+        x += sizes[i].x + m_spacing;
+    }
+}
+
 int GridLayoutGroup::ColumnCount(const RectTransform& self) const {
     if (m_constraintCount > 0) return m_constraintCount;
     const float inner = self.rect().width - m_padding.left - m_padding.right;
@@ -83,6 +103,7 @@ BG_REGISTER_ABSTRACT_COMPONENT(LayoutGroup, Component, BG_FIELD(m_padding), BG_F
                                BG_FIELD(m_fitContentHeight))
 BG_REGISTER_COMPONENT(VerticalLayoutGroup, LayoutGroup, BG_FIELD(m_spacing),
                       BG_FIELD(m_childForceExpandWidth))
+BG_REGISTER_COMPONENT(HorizontalLayoutGroup, LayoutGroup, BG_FIELD(m_spacing))
 BG_REGISTER_COMPONENT(GridLayoutGroup, LayoutGroup, BG_FIELD(m_cellSize), BG_FIELD(m_spacing),
                       BG_FIELD(m_constraintCount))
 

@@ -53,6 +53,20 @@ private:
     bool m_childForceExpandWidth = true;
 };
 
+// Children side by side in sibling order, each keeping its size; each child sits in the inner
+// height as m_childAlignment says. Field: m_spacing between children. Hidden children take no
+// room, so a row of badges closes up when one goes.
+class HorizontalLayoutGroup : public LayoutGroup {
+    BG_COMPONENT(HorizontalLayoutGroup)
+public:
+    void SetLayout(RectTransform& self) override;
+    float spacing() const { return m_spacing; }
+    void setSpacing(float s) { m_spacing = s; }
+
+private:
+    float m_spacing = 0;
+};
+
 // Children in rows of equal cells, left to right and top to bottom. Fields: m_cellSize, m_spacing
 // [x, y]; m_constraintCount columns (0: as many as fit the width).
 class GridLayoutGroup : public LayoutGroup {
