@@ -56,6 +56,12 @@ const StringTable& StringDataMgr::dictString() {
         add(ItemDescIgnore, "Prevent being hurt by teammates.", "持有可防止被队友伤害。");
         add(ItemDescInvincible, "Invincible in a short time.", "短时间内处于无敌状态。");
         add(ItemDescAddTime, "Increase remaining time of the level.", "增加关卡的剩余时间。");
+        add(MapTitleStage, "Stage {0}", "第{0}关");
+        add(ModeStage, "Campaign", "闯关");
+        add(ModeEndless, "Endless", "无尽");
+        add(ModeVersus, "Versus", "对战");
+        add(MsgSaveFailed, "Progress and gold will not be kept: the data folder {0} cannot be written ({1}).",
+            "进度和金币将不会保存：数据文件夹 {0} 无法写入（{1}）。");
         return t;
     }();
     return table;

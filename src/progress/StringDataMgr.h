@@ -51,6 +51,13 @@ public:
     static constexpr std::string_view ItemDescIgnore = "ItemDescIgnore";
     static constexpr std::string_view ItemDescInvincible = "ItemDescInvincible";
     static constexpr std::string_view ItemDescAddTime = "ItemDescAddTime";
+    // The map and mode of the match, in the status bar and on the start menu.
+    static constexpr std::string_view MapTitleStage = "MapTitleStage";
+    static constexpr std::string_view ModeStage = "ModeStage";
+    static constexpr std::string_view ModeEndless = "ModeEndless";
+    static constexpr std::string_view ModeVersus = "ModeVersus";
+    // Preferences that cannot be written: the data folder and the reason.
+    static constexpr std::string_view MsgSaveFailed = "MsgSaveFailed";
 
     // The key's text in the device's language; empty for an unknown key.
     static std::string GetString(std::string_view strKey);

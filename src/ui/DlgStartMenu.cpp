@@ -4,8 +4,10 @@
 #include "engine/SceneObject.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgRoleSelect.h"
+#include "ui/DlgStatusBar.h"
 #include "ui/UIManager.h"
 #include "world/Game.h"
+#include "world/GlobalData.h"
 #include "world/RoleSprite.h"
 
 namespace bg {
@@ -38,6 +40,15 @@ void DlgStartMenu::OnDisable() {
     MessageHelper::RemoveListener(MessageName::UPDATE_GOLD, MessageHandler<>(this, &DlgStartMenu::Refresh));
 }
 
+void DlgStartMenu::Update() {
+    DlgBase::Update();
+    const bool loaded = IsGameLoaded();
+    if (SceneObject* plate = m_mapPlate.get()) plate->SetActive(loaded);
+    if (Text* text = m_textMap.get(); text && loaded)
+        text->setText(DlgStatusBar::MapTitle(GlobalData::gameMode, GlobalData::lastLoadIsStage,
+                                             GlobalData::lastLoadStage, GlobalData::lastLoadCustomMap));
+}
+
 Routine DlgStartMenu::ShowStartWhenLoaded() {
     co_await WaitUntil(IsGameLoaded);
     if (Button* b = m_btnStart.get()) b->gameObject().SetActive(true);
@@ -60,6 +71,6 @@ void DlgStartMenu::OnBnSelectRole() {
 }
 
 BG_REGISTER_DIALOG(DlgStartMenu, DlgBase, BG_FIELD(m_imgSelectRole), BG_FIELD(m_textGold),
-                   BG_FIELD(m_btnStart), BG_FIELD(m_btnSelectRole))
+                   BG_FIELD(m_btnStart), BG_FIELD(m_btnSelectRole), BG_FIELD(m_mapPlate), BG_FIELD(m_textMap))
 
 }  // namespace bg

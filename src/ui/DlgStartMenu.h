@@ -1,6 +1,6 @@
 #pragma once
-// The start menu over the game loaded in the background: the selected role, the gold, and Start,
-// which appears once a game is loaded.
+// The start menu over the game loaded in the background: the selected role, the gold, and Start
+// with the mode and map it starts, which appear once a game is loaded.
 #include "engine/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -21,6 +21,8 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // The map title follows the loaded game (another map may be chosen while the menu is open).
+    void Update() override;
 
 private:
     void Refresh();
@@ -30,6 +32,8 @@ private:
     WidgetRef<Text> m_textGold{this, "Gold"};
     WidgetRef<Button> m_btnStart{this, "BtnStart"};
     WidgetRef<Button> m_btnSelectRole{this, "BtnSelectRole"};
+    WidgetRef<SceneObject> m_mapPlate{this, "MapPlate"};
+    WidgetRef<Text> m_textMap{this, "MapPlate/Text"};
 };
 
 }  // namespace bg

@@ -32,6 +32,11 @@ namespace {
 constexpr int kMaxDangerScan = 4096;
 constexpr int32_t kDeadAnimMilliseconds = 2000;
 
+float InvincibleLimit(INVINCIBLE_TYPE type) {
+    return type == INVINCIBLE_TYPE::INVINCIBLE_BORN ? AppConst::INVINCIBLE_TIME_BORN
+                                                    : AppConst::INVINCIBLE_TIME;
+}
+
 MeshRenderer* BlinkRenderer(const SceneObject& go) {
     return go.GetComponentInChildren<MeshRenderer>();
 }
@@ -214,13 +219,18 @@ void Role::StartInvincible(INVINCIBLE_TYPE inType) {
     m_timeoutInvincible.Start();
 }
 
+float Role::InvincibleTimeLeft() const {
+    if (m_invincibleType == INVINCIBLE_TYPE::NONE) return 0;
+    const double left = InvincibleLimit(m_invincibleType) - (Time::time() - m_tmInvincible);
+    return left > 0 ? static_cast<float>(left) : 0;
+}
+
 void Role::UpdateInvincible() {
     if (m_invincibleType == INVINCIBLE_TYPE::NONE) return;
     MeshRenderer* renderer = BlinkRenderer(gameObject());
     if (!renderer) return;
     Material& material = renderer->material();
-    const float limit = m_invincibleType == INVINCIBLE_TYPE::INVINCIBLE_BORN ? AppConst::INVINCIBLE_TIME_BORN
-                                                                             : AppConst::INVINCIBLE_TIME;
+    const float limit = InvincibleLimit(m_invincibleType);
     if (m_timeoutInvincible.IsTimeOut(limit)) {
         material.color = m_oldColor;
         m_invincibleType = INVINCIBLE_TYPE::NONE;

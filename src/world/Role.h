@@ -71,6 +71,8 @@ public:
     bool HasItem(MAP_ITEM itemType) const;
     int CountItem(MAP_ITEM itemType) const;
     void StartInvincible(INVINCIBLE_TYPE inType);
+    // Seconds of game time the current invincibility still lasts; 0 when there is none.
+    float InvincibleTimeLeft() const;
     // Speed, danger distance and the behaviour's own values, except for the kinds whose attributes
     // are fixed.
     void OnRoleData(float nData1, float nData2, float nData3) override;

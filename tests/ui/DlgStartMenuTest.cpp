@@ -10,6 +10,7 @@
 #include "ui/DlgRoleSelect.h"
 #include "ui/UIManager.h"
 #include "world/Game.h"
+#include "world/GlobalData.h"
 #include "world/RoleSprite.h"
 
 namespace bg {
@@ -43,6 +44,26 @@ TEST_F(DlgStartMenuTest, StartAppearsOnlyOnceAGameIsLoaded) {
     EXPECT_FALSE(Shown(menu, "BtnStart"));
     world.StepFrames(1);
     EXPECT_TRUE(Shown(menu, "BtnStart"));
+}
+
+TEST_F(DlgStartMenuTest, NamesTheModeAndMapThatStartWillPlay) {
+    DlgStartMenu* menu = Open();
+    world.StepFrames(1);
+    EXPECT_FALSE(Shown(menu, "MapPlate")) << "nothing loaded yet";
+    GlobalData::gameMode = GAME_MODE::STAGE;
+    GlobalData::lastLoadIsStage = true;
+    GlobalData::lastLoadStage = 4;
+    LoadGame();
+    world.StepFrames(1);
+    EXPECT_TRUE(Shown(menu, "MapPlate"));
+    EXPECT_EQ(TextOf(menu, "MapPlate/Text"), "Campaign · Stage 4");
+
+    // Another map chosen behind the open menu.
+    GlobalData::gameMode = GAME_MODE::ENDLESS;
+    GlobalData::lastLoadIsStage = false;
+    GlobalData::lastLoadCustomMap = "castle";
+    world.StepFrames(1);
+    EXPECT_EQ(TextOf(menu, "MapPlate/Text"), "Endless · castle");
 }
 
 TEST_F(DlgStartMenuTest, ShowsTheGoldAndTheLastRoleAndFollowsTheirChanges) {

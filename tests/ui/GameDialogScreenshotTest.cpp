@@ -23,6 +23,7 @@
 #include "ui/UIManager.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
+#include "world/MapLayer.h"
 
 namespace bg {
 namespace {
@@ -38,6 +39,22 @@ DlgBase* OpenStatusBar() {
     Game::Instance()->SetLeftTime(599);
     UserDataMgr::Instance().setGoldAmount(9999999);
     return UIManager::Instance().OpenDialog<DlgStatusBar>();
+}
+
+// A hero who holds one of every kind, many of the counted ones, while invincible, on the last stage.
+DlgBase* OpenStatusBarWithItems() {
+    SceneObject::Create("MapLayer")->AddComponent<MapLayer>()->OnInitCustomMap({9, 7}, GROUND_TYPE::TYPE1);
+    GlobalData::HeroId = "hero";
+    GlobalData::gameMode = GAME_MODE::STAGE;
+    GlobalData::lastLoadIsStage = true;
+    GlobalData::lastLoadStage = 35;
+    std::vector<MAP_ITEM> items(9, MAP_ITEM::ITEM_BOMB);
+    items.insert(items.end(), 9, MAP_ITEM::ITEM_BOMB_LEN);
+    items.insert(items.end(), 9, MAP_ITEM::ITEM_SHOE);
+    items.insert(items.end(), {MAP_ITEM::ITEM_PASS_WALL, MAP_ITEM::ITEM_PASS_BOMB, MAP_ITEM::ITEM_PASS_STONE,
+                               MAP_ITEM::ITEM_IGNORE_FRIEND_DAMAGE, MAP_ITEM::ITEM_INVINCIBLE_SHORT_TIME});
+    Game::Instance()->CreatePlayer(GlobalData::HeroId, {1, 1}, ROLE_TYPE::Bomber_Normal, items);
+    return OpenStatusBar();
 }
 
 DlgBase* OpenGameOver() {
@@ -59,9 +76,13 @@ DlgBase* OpenGameOverLevels() {
 
 const Shot kShots[] = {
     {"DlgStatusBar", OpenStatusBar},
+    {"DlgStatusBarItems", OpenStatusBarWithItems},
     {"DlgStartMenu",
      [] {
          UserDataMgr::Instance().setGoldAmount(9999999);
+         GlobalData::lastLoadIsStage = true;
+         GlobalData::lastLoadStage = 35;
+         Game::Instance()->OnMapExtraInfo(MsgMapExtraInfo{});  // a game loaded behind the menu
          return UIManager::Instance().OpenDialog<DlgStartMenu>();
      }},
     {"DlgMenu", [] { return UIManager::Instance().OpenDialog<DlgMenu>(); }},
@@ -127,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, GameDialogScreenshotTest, ::testing::ValuesIn(
                                     std::to_string(info.param.height);
                          });
 
-// Bright digits where the status bar's numbers stand, so they read on the navy strip.
+// Bright digits where the status bar's numbers stand, so they read on the navy strip and badges.
 class StatusBarInkTest : public test::GameDialogFixture {
 protected:
     test::OffscreenDisplay display{1280, 720};
@@ -136,10 +157,11 @@ protected:
 TEST_F(StatusBarInkTest, TheNumbersLeaveBrightInkOnTheStrip) {
     ASSERT_TRUE(display.ok());
     Screen::SetSize(1280, 720);
-    DlgBase* bar = OpenStatusBar();
+    DlgBase* bar = OpenStatusBarWithItems();
     world.StepFrames(2);
     ASSERT_TRUE(display.Capture());
-    for (const char* name : {"Time", "Life", "Score", "Gold"}) {
+    for (const char* name : {"Time", "Life", "Score", "Gold", "Hero/Stage/Text", "Hero/Bombs/Num",
+                             "Hero/BombLen/Num", "Hero/Speed/Num", "Hero/Invincible/Num"}) {
         const auto corners = RectTransformUtility::ScreenCorners(*Widget<RectTransform>(bar, name));
         int bright = 0, navy = 0;
         for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y)
