@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "map/MapDataMgr.h"
 #include "net/ConnectMgr.h"
@@ -74,13 +75,28 @@ Routine GameMain::StartUp() {
     ads->StartRequestAD();
     co_await WaitFrames(1);
 
-    DialogHooks::Open(GameDialog::OfflineReward);
+    // Nothing to claim, nothing to ask (a clock set back gives less than nothing).
+    if (GlobalData::normalGold > 0) DialogHooks::Open(GameDialog::OfflineReward);
     co_await WaitFrames(1);
 
     MapDataMgr::Instance().SearchAllCustomMap();
+    m_startedUp = true;
+}
+
+void GameMain::ShowSaveProblemOnce() {
+    if (m_saveProblemShown || !DialogHooks::confirm) return;
+    const std::string problem = Prefs::SaveProblem();
+    if (problem.empty()) return;
+    m_saveProblemShown = true;
+    DialogHooks::confirm("SaveFailed",
+                         StringDataMgr::GetString(StringDataMgr::MsgSaveFailed, Platform::PersistentDataPath(),
+                                                  problem),
+                         false, nullptr, nullptr);
 }
 
 void GameMain::Update() {
+    // Over the start-up dialogs, so that it is read first.
+    if (m_startedUp) ShowSaveProblemOnce();
     if (!Input::GetKeyDown(KeyCode::Escape) || !DialogHooks::confirm) return;
     DialogHooks::confirm(
         "ExitConfirm", StringDataMgr::GetString(StringDataMgr::MsgExitGameConfirm), true,

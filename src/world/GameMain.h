@@ -1,7 +1,8 @@
 #pragma once
 // The application's main component: sets the frame rate, makes this device's host, opens the
 // start menu and runs the start-up sequence behind it (offline gold, the background game, ads,
-// custom maps). Escape asks whether to quit.
+// custom maps). Escape asks whether to quit. Once a save of the preferences fails, it says so on
+// screen, once: progress and gold will not be kept.
 #include "engine/ComponentRegistry.h"
 #include "engine/Routine.h"
 #include "world/GlobalData.h"
@@ -39,8 +40,11 @@ protected:
 
 private:
     Routine StartUp();
+    void ShowSaveProblemOnce();
 
     bool m_adsSubscribed = false;
+    bool m_startedUp = false;
+    bool m_saveProblemShown = false;
 };
 
 }  // namespace bg

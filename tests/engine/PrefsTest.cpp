@@ -204,6 +204,11 @@ TEST_F(PrefsTest, SaveIntoAMissingFolderFailsWithAnError) {
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find(folder + "/prefs.json"), std::string::npos) << errors.lines[0];
     EXPECT_EQ(Prefs::GetInt("level"), 3);  // still there for a later attempt
+    EXPECT_EQ(Prefs::SaveProblem(), "No such file or directory");
+
+    ASSERT_TRUE(Files::CreateDirectories(folder));
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(Prefs::SaveProblem(), "") << "a save that works clears it";
 }
 
 TEST_F(PrefsTest, NumbersWithoutAJsonFormAreRefused) {

@@ -12,6 +12,7 @@
 #include "OffscreenDisplay.h"
 #include "engine/platform/Platform.h"
 #include "net/NetworkMgr.h"
+#include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgConfirm.h"
 #include "ui/DlgContinue.h"
@@ -90,6 +91,13 @@ const Shot kShots[] = {
     {"DlgGameOverLevels", OpenGameOverLevels},
     {"DlgContinue", [] { return UIManager::Instance().OpenDialog<DlgContinue>(); }},
     {"DlgWaiting", [] { return UIManager::Instance().OpenDialog<DlgWaiting>(); }},
+    {"DlgConfirmSaveFailed",
+     [] {
+         return DlgConfirm::ShowMessage(
+             "SaveFailed",
+             StringDataMgr::GetString(StringDataMgr::MsgSaveFailed, "/home/a-player/.local/share/blastgrid",
+                                      "Permission denied"));
+     }},
     {"DlgConfirm",
      [] {
          return DlgConfirm::ShowMessage("Ask",

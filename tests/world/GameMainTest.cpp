@@ -15,8 +15,12 @@
 #include "UiInput.h"
 #include "ads/ADManager.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Text.h"
 #include "map/MapDataMgr.h"
 #include "net/MsgDefine.h"
+#include "progress/CommonFunction.h"
+#include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgConfirm.h"
 #include "ui/DlgOfflineReward.h"
@@ -93,6 +97,61 @@ TEST_F(GameMainScene, AGrantedVideoPaysItsGoldAndAClosedOneThePlainGold) {
     world.StepFrames(2);
     EXPECT_EQ(user.goldAmount(), 400);
     EXPECT_EQ(GlobalData::normalGold, 0);
+}
+
+// The scene started over a data folder of the test's choosing.
+class GameMainStartUp : public ::testing::Test {
+protected:
+    void Launch(const std::string& dataDir) {
+        PlatformOptions options;
+        options.dataDir = dataDir;
+        options.assetsDir = BLASTGRID_DEFAULT_ASSETS;
+        options.language = "en";
+        Platform::Init(options);
+        NetworkMgr::Instance().server().SetListenAddress("127.0.0.1");
+        NetworkMgr::Instance().setServerPort(test::FreePorts(36000 + static_cast<int>(getpid() % 20000)));
+        GameMain::CreateScene();
+        world.StepFrames(10);
+    }
+    static DlgConfirm* SaveFailedBox() {
+        return UIManager::Instance().GetMultiDialog<DlgConfirm>("SaveFailed");
+    }
+
+    test::TestWorld world;
+};
+
+TEST_F(GameMainStartUp, NoOfflineGoldNoOfflineDialog) {
+    // The last start was this very minute.
+    Prefs::SetString(CommonFunction::FirstTimeRun, "2026-01-01 08:00");
+    Prefs::SetString(CommonFunction::LastTimeRun, CommonFunction::FormatDateTime(Time::unixMillis()));
+    Prefs::Save();
+    Launch(world.dataDir());
+    EXPECT_EQ(GlobalData::normalGold, 0);
+    EXPECT_FALSE(UIManager::Instance().GetDialog<DlgOfflineReward>());
+    EXPECT_TRUE(UIManager::Instance().GetDialog<DlgStartMenu>());
+    EXPECT_FALSE(SaveFailedBox()) << "saving works here";
+}
+
+TEST_F(GameMainStartUp, AnUnwritableDataFolderIsSaidOnScreenOnce) {
+    // A folder that runs through a file can be neither made nor written, whoever runs the test.
+    const std::string blocker = world.dataDir() + "/blocker";
+    std::ofstream(blocker) << "a file, not a folder";
+    const std::string dataDir = blocker + "/data";
+    Launch(dataDir);
+    DlgConfirm* box = SaveFailedBox();
+    ASSERT_TRUE(box) << "the start-up saves failed";
+    const Transform* message = box->GetTransformByInfo("Message");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->gameObject().GetComponent<Text>()->text(),
+              "Progress and gold will not be kept: the data folder " + dataDir +
+                  " cannot be written (Not a directory).");
+    EXPECT_TRUE(UIManager::Instance().GetDialog<DlgStartMenu>()) << "the game goes on";
+
+    box->OnBnOK();
+    world.StepFrames(2);
+    UserDataMgr::Instance().setGoldAmount(50);  // fails to save again
+    world.StepFrames(2);
+    EXPECT_FALSE(SaveFailedBox()) << "said once";
 }
 
 struct BackgroundCase {

@@ -99,19 +99,24 @@ std::optional<std::string> Files::ReadAllText(const std::string& path) {
     return text;
 }
 
-bool Files::WriteAllText(const std::string& path, std::string_view text) {
+bool Files::WriteAllText(const std::string& path, std::string_view text, std::string* reason) {
+    const auto fail = [reason](std::string why) {
+        if (reason) *reason = std::move(why);
+        return false;
+    };
     const fs::path target(path);
     const std::string name = target.filename().string();
     if (name.empty() || name == "." || name == "..") {
         Log::Error("cannot write {}: not a file name", path);
-        return false;
+        return fail("not a file name");
     }
 
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
     if (fd < 0) {
-        Log::Error("cannot write {}: cannot create a temporary file: {}", path, ErrorText(errno));
-        return false;
+        const int error = errno;
+        Log::Error("cannot write {}: cannot create a temporary file: {}", path, ErrorText(error));
+        return fail(ErrorText(error));
     }
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file) {
@@ -119,7 +124,7 @@ bool Files::WriteAllText(const std::string& path, std::string_view text) {
         ::close(fd);
         ::unlink(tempPath.c_str());
         Log::Error("cannot write {}: {}", path, ErrorText(error));
-        return false;
+        return fail(ErrorText(error));
     }
 
     // errno is taken at the failing call, before the clean-up can change it.
@@ -131,13 +136,13 @@ bool Files::WriteAllText(const std::string& path, std::string_view text) {
     if (error) {
         ::unlink(tempPath.c_str());
         Log::Error("cannot write {}: {}", path, ErrorText(error));
-        return false;
+        return fail(ErrorText(error));
     }
     if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(tempPath.c_str());
         Log::Error("cannot replace {}: {}", path, ErrorText(error));
-        return false;
+        return fail(ErrorText(error));
     }
     return true;
 }

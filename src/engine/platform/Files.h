@@ -17,8 +17,9 @@ public:
     // Replaces the file in one step: the text goes to a temporary file in the same folder, is flushed to
     // disk and then renamed over `path`, so a crash or a full disk leaves either the old or the new
     // content, never a mix. On failure the old file is untouched and no temporary is left behind.
-    // Missing folders are not created.
-    static bool WriteAllText(const std::string& path, std::string_view text);
+    // Missing folders are not created. On failure `reason`, when given, gets the system's reason
+    // ("Permission denied").
+    static bool WriteAllText(const std::string& path, std::string_view text, std::string* reason = nullptr);
     // Adds the text at the end of the file, creating it when missing. One write in append mode, so that
     // lines appended this way never interleave; a failure may leave part of the text (logged, false).
     static bool AppendText(const std::string& path, std::string_view text);

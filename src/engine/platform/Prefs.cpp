@@ -23,6 +23,7 @@ struct State {
     std::mutex mutex;
     std::string folder;  // empty until Load
     ValueMap values;
+    std::string saveProblem;
 };
 
 State& GetState() {
@@ -148,6 +149,7 @@ bool Prefs::Save() {
     std::lock_guard lock(state.mutex);
     if (state.folder.empty()) {
         Log::Error("cannot save preferences: no data folder loaded yet");
+        state.saveProblem = "no data folder";
         return false;
     }
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
@@ -163,7 +165,14 @@ bool Prefs::Save() {
     // Invalid UTF-8 in a text is written as U+FFFD rather than failing the whole file.
     const std::string text =
         root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    return Files::WriteAllText(PrefsPath(state.folder), text);
+    state.saveProblem.clear();
+    return Files::WriteAllText(PrefsPath(state.folder), text, &state.saveProblem);
+}
+
+std::string Prefs::SaveProblem() {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    return state.saveProblem;
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {

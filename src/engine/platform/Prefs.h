@@ -16,6 +16,9 @@ public:
     // Writes every value, keys sorted, replacing the file atomically. False (and an error line) when
     // the file cannot be written or Load was never called.
     static bool Save();
+    // Why the last Save failed (the system's reason, e.g. "Permission denied"); empty when it
+    // succeeded or none has run.
+    static std::string SaveProblem();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
