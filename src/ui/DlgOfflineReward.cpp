@@ -29,8 +29,11 @@ void DlgOfflineReward::OnEnable() {
     if (Text* text = m_textGold.get()) text->setText(std::to_string(GlobalData::normalGold));
     if (Text* text = m_textGetCoin.get())
         text->setText(StringDataMgr::GetString(StringDataMgr::GetNumOfCoins, GlobalData::normalGold));
+    const int videoGold = GameFunc::CalcRewardGold();
     if (Text* text = m_textGetNTimesCoin.get())
-        text->setText(StringDataMgr::GetString(StringDataMgr::GetNumOfCoins, GameFunc::CalcRewardGold()));
+        text->setText(StringDataMgr::GetString(StringDataMgr::GetNumOfCoins, videoGold));
+    // "×3" only where it is so: below the video's least amount the video pays more than three times.
+    if (SceneObject* badge = m_badgeNTimes.get()) badge->SetActive(videoGold == 3 * GlobalData::normalGold);
     if (RectTransform* panel = m_rtPanel.get()) UIFunc::ZoomIn(panel, kZoomSeconds, nullptr, Ease::InOutSine);
     ADManager* ads = ADManager::Instance();
     if (Button* b = m_btnRewardVideo.get()) {
@@ -72,6 +75,7 @@ void DlgOfflineReward::OnBnVideo() {
 
 BG_REGISTER_DIALOG(DlgOfflineReward, DlgBase, BG_FIELD(m_title), BG_FIELD(m_textGold), BG_FIELD(m_imageGold),
                    BG_FIELD(m_btnRewardVideo), BG_FIELD(m_btnTake), BG_FIELD(m_btnClose),
-                   BG_FIELD(m_textGetCoin), BG_FIELD(m_textGetNTimesCoin), BG_FIELD(m_rtPanel))
+                   BG_FIELD(m_textGetCoin), BG_FIELD(m_textGetNTimesCoin), BG_FIELD(m_badgeNTimes),
+                   BG_FIELD(m_rtPanel))
 
 }  // namespace bg

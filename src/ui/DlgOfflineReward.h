@@ -35,6 +35,7 @@ private:
     WidgetRef<Button> m_btnClose{this, "BtnClose"};
     WidgetRef<Text> m_textGetCoin{this, "Panel/BtnTake/Label"};
     WidgetRef<Text> m_textGetNTimesCoin{this, "Panel/BtnVideo/Label"};
+    WidgetRef<SceneObject> m_badgeNTimes{this, "Panel/BtnVideo/Badge"};
     WidgetRef<RectTransform> m_rtPanel{this, "Panel"};
 };
 
