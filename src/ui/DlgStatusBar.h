@@ -5,7 +5,7 @@
 // the pass items and the shield it holds, invincibility with its seconds left), true every frame.
 #include <string>
 
-#include "world/GameMode.h"
+#include "map/GameMode.h"
 
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

@@ -88,10 +88,10 @@ void GameMain::ShowSaveProblemOnce() {
     const std::string problem = Prefs::SaveProblem();
     if (problem.empty()) return;
     m_saveProblemShown = true;
-    DialogHooks::confirm("SaveFailed",
-                         StringDataMgr::GetString(StringDataMgr::MsgSaveFailed, Platform::PersistentDataPath(),
-                                                  problem),
-                         false, nullptr, nullptr);
+    DialogHooks::confirm(
+        "SaveFailed",
+        StringDataMgr::GetString(StringDataMgr::MsgSaveFailed, Platform::PersistentDataPath(), problem),
+        false, nullptr, nullptr);
 }
 
 void GameMain::Update() {
