@@ -1,9 +1,8 @@
 #pragma once
-// A headless match on the host with its local client, the hero steered by a cautious autopilot,
-// stepped on a fixed frame time so the same options always replay the same match.
+// A headless match on the host with its local client, the hero steered by the autopilot, stepped
+// on a fixed frame time so the same options always replay the same match.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "map/GameMode.h"
 
@@ -31,8 +30,5 @@ struct MatchSimResult {
 };
 
 MatchSimResult RunMatchSim(const MatchSimOptions& options);
-
-// `sim --stage N [--mode STAGE|ENDLESS] [--seconds S] [--seed K]`; 2 on invalid arguments.
-int RunSimCommand(const std::vector<std::string>& args);
 
 }  // namespace bg

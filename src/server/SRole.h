@@ -10,6 +10,7 @@
 #include "map/MapEnums.h"
 #include "map/RoleData.h"
 #include "server/InvincibleType.h"
+#include "world/Bomb.h"
 #include "world/Role.h"
 
 namespace bg {
@@ -99,7 +100,7 @@ public:
     void ProcessDie() override;
 
 protected:
-    float m_countDownTime = 3;
+    float m_countDownTime = Bomb::COUNT_DOWN_TIME;
     TimeOut m_timeOut;
 };
 

@@ -20,27 +20,25 @@ namespace {
 
 constexpr float kFlameHeight = 0.5f;
 
-// How far the flame gets along dir, reporting each cell it covers: it stops at the map's edge and
-// at stones before them, and on walls, bombs and obstacle roles. Walls are asked to go and are not
-// reported; the cell behind them is untouched.
-int WalkFlame(const MapLayer& map, const Vector2& center, DIR dir, int length, TEAM team,
-              const std::string& attacker, const Bomb::DestroyMapItem& onDestroyMapItem) {
+// How far the flame gets along dir, reporting each cell it covers to the attack registry: walls
+// in its way are asked to go; the cell behind them is untouched.
+int SpreadFlame(const MapLayer& map, const Vector2& center, DIR dir, int length, TEAM team,
+                const std::string& attacker, const Bomb::DestroyMapItem& onDestroyMapItem) {
     const RoleMgr& roles = RoleMgr::Instance();
-    for (int n = 1; n <= length; ++n) {
-        const Vector2 cell = Direction::GetNearbyPos(center, dir, n);
-        if (map.IsOutsideMap(cell)) return n - 1;
+    const auto lookAt = [&](const Vector2& cell) {
+        if (map.IsOutsideMap(cell)) return FLAME_CELL::BLOCKED;
         if (const MapItem* block = map.GetBlockItem(cell)) {
-            const MAP_ITEM kind = block->ItemType();
-            if (MapItem::IsWall(kind)) {
-                if (onDestroyMapItem) onDestroyMapItem(cell, kind);
-                return n;
-            }
-            if (MapItem::IsStone(kind)) return n - 1;
+            if (MapItem::IsWall(block->ItemType())) return FLAME_CELL::WALL;
+            if (MapItem::IsStone(block->ItemType())) return FLAME_CELL::BLOCKED;
         }
-        AttackMgr::AddExplodePos(cell, team, attacker, dir);
-        if (roles.GetBombByPos(cell) || map.HasBlockObject(cell)) return n;
-    }
-    return std::max(length, 0);
+        return roles.GetBombByPos(cell) || map.HasBlockObject(cell) ? FLAME_CELL::STOPPER : FLAME_CELL::OPEN;
+    };
+    return Bomb::WalkFlame(
+        center, dir, length, lookAt,
+        [&](const Vector2& cell) { AttackMgr::AddExplodePos(cell, team, attacker, dir); },
+        [&](const Vector2& cell) {
+            if (onDestroyMapItem) onDestroyMapItem(cell, map.GetBlockItem(cell)->ItemType());
+        });
 }
 
 // One flame piece from the pool; false when the piece cannot be made.
@@ -55,6 +53,15 @@ bool PlaceFlame(SceneObjectPool& pool, Transform* parent, const Vector3& posWorl
 }
 
 }  // namespace
+
+bool Bomb::IsBurning(const Vector2& posGrid) {
+    std::string attacker;
+    return AttackMgr::IsExplodePos(posGrid, attacker);
+}
+
+float Bomb::BurnTime() {
+    return AttackMgr::EXPLODE_TIME;
+}
 
 void Bomb::Init(std::string idOwner, int nLen, DestroyMapItem onDestroyMapItem) {
     m_idOwner = std::move(idOwner);
@@ -105,10 +112,10 @@ void Bomb::Explode(int nUpLen, int nDownLen, int nLeftLen, int nRightLen, bool b
 
     const Vector2 center = posGrid();
     if (bIncludeCenter) AttackMgr::AddExplodePos(center, team, attacker, DIR::NONE);
-    nUpLen = WalkFlame(*map, center, DIR::UP, nUpLen, team, attacker, m_onDestroyMapItem);
-    nRightLen = WalkFlame(*map, center, DIR::RIGHT, nRightLen, team, attacker, m_onDestroyMapItem);
-    nDownLen = WalkFlame(*map, center, DIR::DOWN, nDownLen, team, attacker, m_onDestroyMapItem);
-    nLeftLen = WalkFlame(*map, center, DIR::LEFT, nLeftLen, team, attacker, m_onDestroyMapItem);
+    nUpLen = SpreadFlame(*map, center, DIR::UP, nUpLen, team, attacker, m_onDestroyMapItem);
+    nRightLen = SpreadFlame(*map, center, DIR::RIGHT, nRightLen, team, attacker, m_onDestroyMapItem);
+    nDownLen = SpreadFlame(*map, center, DIR::DOWN, nDownLen, team, attacker, m_onDestroyMapItem);
+    nLeftLen = SpreadFlame(*map, center, DIR::LEFT, nLeftLen, team, attacker, m_onDestroyMapItem);
     ShowExplodeEffect(nUpLen, nDownLen, nLeftLen, nRightLen, bIncludeCenter);
 }
 

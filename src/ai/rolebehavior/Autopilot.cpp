@@ -1,0 +1,568 @@
+#include "ai/rolebehavior/Autopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/findpath/AStarFindPath.h"
+#include "engine/Time.h"
+#include "move/Direction.h"
+#include "move/MapUtility.h"
+#include "world/Bomb.h"
+#include "world/BomberMan.h"
+#include "world/MapLayer.h"
+#include "world/RoleMgr.h"
+
+namespace bg {
+
+namespace {
+
+constexpr float kArrive = 0.08f;   // close enough to a cell's centre to count as on it
+constexpr float kOffAxis = 0.12f;  // further off the line of travel than this: re-centre first
+constexpr double kFuse = Bomb::COUNT_DOWN_TIME;
+const double kFireLasts = Bomb::BurnTime();
+constexpr double kSlack = 0.35;      // seconds kept clear on either side of a blast
+constexpr double kNever = 1e18;      // a cell no blast reaches
+constexpr double kReplanIdle = 0.1;  // seconds between plans while standing
+constexpr double kStuckSeconds = 1.5;
+constexpr int kDigWallCost = 6;      // a wall on the way to an enemy weighs this many steps
+constexpr int kStickiness = 30;      // steps the enemy already dug towards is ahead of the others
+constexpr size_t kEscapeChecks = 8;  // bomb spots whose way out is checked per plan
+// What a plan is worth: breaking a wall on the way to an enemy (any other wall is worth 1 only
+// while no enemy can be dug to: else it is time lost), picking up an item, catching an enemy for
+// sure.
+constexpr double kDigWall = 6;
+constexpr double kItemValue = 3;
+constexpr double kCatchValue = 20;
+// The imagined walks of enemies near a bomb spot.
+constexpr int kHuntRange = 6;  // cells beyond the blast's reach still worth a look
+constexpr int kCatchSamples = 12;
+constexpr unsigned kEnemyTurnPercent = 20;  // chance to turn at a cell
+
+struct Cell {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Cell, Cell) = default;
+    Cell operator+(Cell o) const { return {x + o.x, y + o.y}; }
+};
+constexpr std::array<Cell, 4> kSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+
+Vector2 ToVec(Cell c) {
+    return {static_cast<float>(c.x), static_cast<float>(c.y)};
+}
+Cell ToCell(const Vector2& v) {
+    return {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y))};
+}
+int Manhattan(Cell a, Cell b) {
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y);
+}
+
+// The roles of those teams that fire can kill, team by team in registry order.
+std::vector<Role*> Enemies(const std::vector<TEAM>& teams) {
+    std::vector<Role*> enemies;
+    for (TEAM team : teams)
+        for (Role* role : RoleMgr::Instance().GetTeamRoleEnumrator(team))
+            if (role->isAlive() && !role->isDeathless()) enemies.push_back(role);
+    return enemies;
+}
+
+struct PlannedBomb {
+    Cell cell;
+    int len = 0;
+    double explodeAt = 0;
+};
+
+// What the autopilot knows of the map at one moment, one entry per cell.
+struct Board {
+    int width = 0;
+    int height = 0;
+    std::vector<char> blocked, stone, wall, bomb, item, nearEnemy;
+    std::vector<Cell> enemies;
+    std::vector<std::string> ids;   // per enemy: its role identifier
+    std::vector<Cell> headings;     // per enemy: the step it is making, (0, 0) when standing
+    std::vector<double> stepTimes;  // per enemy: seconds per cell
+
+    bool Inside(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height; }
+    size_t At(Cell c) const { return static_cast<size_t>(c.y * width + c.x); }
+
+    static Board Read(const MapLayer& map, const std::vector<TEAM>& enemyTeams) {
+        Board b;
+        const Vector2 size = map.GetMapSize();
+        b.width = static_cast<int>(size.x);
+        b.height = static_cast<int>(size.y);
+        const size_t n = static_cast<size_t>(b.width * b.height);
+        for (auto* layer : {&b.blocked, &b.stone, &b.wall, &b.bomb, &b.item, &b.nearEnemy})
+            layer->assign(n, 0);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                const Vector2 v(static_cast<float>(x), static_cast<float>(y));
+                const size_t i = b.At({x, y});
+                b.blocked[i] = map.IsGridBlocked(v);
+                b.wall[i] = map.HasWall(v);
+                b.stone[i] = map.HasBlockItem(v) && !b.wall[i];
+                b.bomb[i] = map.HasBomb(v) || map.HasBlockObject(v);
+                b.item[i] = !map.HasBlockItem(v) && map.GetHideItem(v) != nullptr;
+            }
+        for (Role* role : Enemies(enemyTeams)) {
+            const Cell e = ToCell(role->posGrid());
+            const Vector2 v = Direction::GetDIRVector(role->isMoving() ? role->dir4() : DIR::NONE);
+            const Cell heading{static_cast<int>(v.x), static_cast<int>(v.y)};
+            b.enemies.push_back(e);
+            b.ids.push_back(role->guid());
+            b.headings.push_back(heading);
+            b.stepTimes.push_back(1.0 / std::max(role->moveSpeed(), 0.5f));
+            // An enemy's cell, its neighbours and the cell after next on its way are kept off: a
+            // touch kills.
+            for (Cell c :
+                 {e, e + kSteps[0], e + kSteps[1], e + kSteps[2], e + kSteps[3], e + heading + heading})
+                if (b.Inside(c)) b.nearEnemy[b.At(c)] = 1;
+        }
+        return b;
+    }
+};
+
+// When each cell burns: the earliest blast of the bombs down (set-offs along the way included),
+// and the walls those blasts already take.
+struct FireMap {
+    std::vector<double> at;
+    std::vector<char> doomedWall;
+
+    bool Threatened(const Board& b, Cell c) const { return at[b.At(c)] < kNever; }
+    // No fire on the cell between t0 and t1.
+    bool Clear(const Board& b, Cell c, double t0, double t1) const {
+        const double fire = at[b.At(c)];
+        return fire >= kNever || t1 < fire - kSlack || t0 > fire + kFireLasts + kSlack;
+    }
+};
+
+// The cells a bomb's flame reaches (its own included) and the wall it stops at in each direction,
+// walked as the blast itself walks them.
+template <typename OnCell, typename OnWall>
+void WalkBlast(const Board& b, Cell at, int len, OnCell onCell, OnWall onWall) {
+    const auto lookAt = [&b](const Vector2& v) {
+        const Cell c = ToCell(v);
+        if (!b.Inside(c) || b.stone[b.At(c)]) return FLAME_CELL::BLOCKED;
+        if (b.wall[b.At(c)]) return FLAME_CELL::WALL;
+        return b.bomb[b.At(c)] ? FLAME_CELL::STOPPER : FLAME_CELL::OPEN;
+    };
+    onCell(at);
+    for (DIR dir : {DIR::UP, DIR::RIGHT, DIR::DOWN, DIR::LEFT})
+        Bomb::WalkFlame(
+            ToVec(at), dir, len, lookAt, [&](const Vector2& v) { onCell(ToCell(v)); },
+            [&](const Vector2& v) { onWall(ToCell(v)); });
+}
+
+FireMap Burn(const Board& b, std::vector<PlannedBomb> bombs, double now, const std::set<size_t>& burning) {
+    // A bomb in another's blast goes off with it.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const PlannedBomb& from : bombs)
+            WalkBlast(
+                b, from.cell, from.len,
+                [&](Cell c) {
+                    for (PlannedBomb& to : bombs)
+                        if (to.cell == c && to.explodeAt > from.explodeAt) {
+                            to.explodeAt = from.explodeAt;
+                            changed = true;
+                        }
+                },
+                [](Cell) {});
+    }
+    FireMap fire;
+    fire.at.assign(b.blocked.size(), kNever);
+    fire.doomedWall.assign(b.blocked.size(), 0);
+    for (size_t i : burning)
+        fire.at[i] = now;
+    for (const PlannedBomb& bomb : bombs)
+        WalkBlast(
+            b, bomb.cell, bomb.len,
+            [&](Cell c) { fire.at[b.At(c)] = std::min(fire.at[b.At(c)], bomb.explodeAt); },
+            [&](Cell c) { fire.doomedWall[b.At(c)] = 1; });
+    return fire;
+}
+
+// Cells the role can walk to without meeting fire on the way, by steps from the start.
+struct Reach {
+    std::vector<int> dist;
+    std::vector<Cell> parent;
+    std::vector<Cell> order;
+
+    bool Has(const Board& b, Cell c) const { return dist[b.At(c)] >= 0; }
+    std::vector<Cell> PathTo(const Board& b, Cell goal) const {
+        std::vector<Cell> path;
+        for (Cell c = goal; dist[b.At(c)] > 0; c = parent[b.At(c)])
+            path.insert(path.begin(), c);
+        return path;
+    }
+};
+
+// Leaving start at time t, stepTime seconds a cell.
+Reach Walkable(const Board& b, const FireMap& fire, Cell start, double t, double stepTime,
+               bool keepOffEnemies = true) {
+    Reach r;
+    r.dist.assign(b.blocked.size(), -1);
+    r.parent.assign(b.blocked.size(), start);
+    r.dist[b.At(start)] = 0;
+    std::deque<Cell> open{start};
+    while (!open.empty()) {
+        const Cell c = open.front();
+        open.pop_front();
+        r.order.push_back(c);
+        const int k = r.dist[b.At(c)];
+        for (Cell s : kSteps) {
+            const Cell n = c + s;
+            if (!b.Inside(n)) continue;
+            const size_t i = b.At(n);
+            if (r.dist[i] >= 0 || b.blocked[i] || (keepOffEnemies && b.nearEnemy[i])) continue;
+            if (!fire.Clear(b, n, t + (k + 0.5) * stepTime, t + (k + 1.5) * stepTime)) continue;
+            r.dist[i] = k + 1;
+            r.parent[i] = c;
+            open.push_back(n);
+        }
+    }
+    return r;
+}
+
+// The way to an enemy as if walls could be walked through at a price: the walls on it are the
+// ones worth breaking first.
+class DigMap : public GridAStarMap {
+public:
+    explicit DigMap(const Board& b) : m_board(b) {}
+    bool IsGridBlocked(int32_t x, int32_t y) const override {
+        const Cell c{x, y};
+        return !m_board.Inside(c) || m_board.stone[m_board.At(c)] || m_board.bomb[m_board.At(c)];
+    }
+    int32_t CaclPosCostG(int32_t lastPosG, const Point&, const Point& newPos) const override {
+        return lastPosG + (m_board.wall[m_board.At({newPos.X, newPos.Y})] ? kDigWallCost : 1);
+    }
+
+private:
+    const Board& m_board;
+};
+
+}  // namespace
+
+class Autopilot::Pilot {
+public:
+    Pilot(std::string guidRole, std::vector<TEAM> enemyTeams)
+        : m_guidRole(std::move(guidRole)), m_enemyTeams(std::move(enemyTeams)) {}
+
+    void Frame(MapLayer& map, double now) {
+        Role* self = RoleMgr::Instance().GetRole(m_guidRole);
+        if (!self || !self->isAlive()) {
+            m_path.clear();
+            m_moving = false;
+            m_nextPlan = 0;
+            return;
+        }
+        TrackBombs(now);
+        if (m_path.empty()) {
+            if (now >= m_nextPlan) Plan(map, *self, now);
+            return;
+        }
+        Walk(map, *self, now);
+    }
+
+private:
+    void TrackBombs(double now) {
+        std::map<std::string, double> seen;
+        m_bombs.clear();
+        for (Role* role : RoleMgr::Instance().AllRole()) {
+            auto* bomb = dynamic_cast<Bomb*>(role);
+            if (!bomb || !bomb->isAlive() || bomb->isBlockObject()) continue;
+            const Cell cell = ToCell(bomb->posGrid());
+            auto it = m_seen.find(bomb->guid());
+            double laid = it != m_seen.end() ? it->second : now;
+            if (m_pending && m_pending->cell == cell) {
+                laid = std::min(laid, m_pending->explodeAt - kFuse);
+                m_pending.reset();
+            }
+            seen[bomb->guid()] = laid;
+            m_bombs.push_back({cell, bomb->explodeLength(), laid + kFuse});
+        }
+        m_seen = std::move(seen);
+        // A lay the host has not relayed yet counts already, for a moment.
+        if (m_pending && now - (m_pending->explodeAt - kFuse) > 0.5) m_pending.reset();
+        if (m_pending) m_bombs.push_back(*m_pending);
+    }
+
+    bool NearEnemy(Cell c) const {
+        for (Role* role : Enemies(m_enemyTeams))
+            if (Manhattan(ToCell(role->posGrid()), c) <= 1) return true;
+        return false;
+    }
+
+    static std::set<size_t> Burning(const Board& b) {
+        std::set<size_t> cells;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if (Bomb::IsBurning(ToVec({x, y}))) cells.insert(b.At({x, y}));
+        return cells;
+    }
+
+    // The walls between the role and the enemy cheapest to dig to, and the way itself. The enemy
+    // already dug towards keeps its place unless another is far cheaper: switching targets wastes
+    // the walls broken so far and the walk between them.
+    std::set<size_t> WallsToDig(const Board& b, Cell here, std::vector<Cell>& way) {
+        DigMap dig(b);
+        AStarFindPath search(&dig);
+        int bestCost = std::numeric_limits<int>::max();
+        std::set<size_t> best;
+        std::string target;
+        for (size_t k = 0; k < b.enemies.size(); ++k) {
+            const Cell e = b.enemies[k];
+            if (!b.Inside(e)) continue;
+            const auto path = search.FindPath({here.x, here.y}, {e.x, e.y});
+            if (!path) continue;
+            int cost = b.ids[k] == m_target ? -kStickiness : 0;
+            std::set<size_t> walls;
+            for (const Point& p : *path) {
+                const size_t i = b.At({p.X, p.Y});
+                cost += b.wall[i] ? kDigWallCost : 1;
+                if (b.wall[i]) walls.insert(i);
+            }
+            if (cost >= bestCost) continue;
+            bestCost = cost;
+            best = std::move(walls);
+            target = b.ids[k];
+            way.clear();
+            for (const Point& p : *path)
+                way.push_back({p.X, p.Y});
+        }
+        m_target = target;
+        return best;
+    }
+
+    // What a bomb at c, set off fuse seconds from now, is worth: walls no other bomb takes (those
+    // on the way to an enemy, or any while no enemy can be reached) and the chance of catching each
+    // enemy near it.
+    double BombValue(const Board& b, const FireMap& fire, Cell c, int len, double fuse,
+                     const std::set<size_t>& dig, double otherWall) {
+        double value = 0;
+        std::vector<size_t> blast;  // a few cells: a list is quicker than a set
+        WalkBlast(
+            b, c, len, [&](Cell f) { blast.push_back(b.At(f)); },
+            [&](Cell w) {
+                if (!fire.doomedWall[b.At(w)]) value += dig.contains(b.At(w)) ? kDigWall : otherWall;
+            });
+        for (size_t i = 0; i < b.enemies.size(); ++i)
+            if (b.Inside(b.enemies[i]) && Manhattan(b.enemies[i], c) <= len + kHuntRange)
+                value += kCatchValue * CatchChance(b, i, c, blast, fuse);
+        return value;
+    }
+
+    // How often enemy i, wandering as enemies do (straight on, now and then turning, turning away
+    // from blocked cells and from the bomb ahead), stands in the blast while it burns.
+    double CatchChance(const Board& b, size_t i, Cell bomb, const std::vector<size_t>& blast, double fuse) {
+        const auto free = [&](Cell n) { return b.Inside(n) && !b.blocked[b.At(n)] && !(n == bomb); };
+        const auto inBlast = [&](Cell n) {
+            return std::find(blast.begin(), blast.end(), b.At(n)) != blast.end();
+        };
+        const double step = b.stepTimes[i];
+        int caught = 0;
+        for (int sample = 0; sample < kCatchSamples; ++sample) {
+            Cell pos = b.enemies[i];
+            Cell heading = b.headings[i];
+            for (double t = 0; t < fuse + kFireLasts; t += step) {
+                if (t + step > fuse && inBlast(pos)) {
+                    ++caught;
+                    break;
+                }
+                const bool turn = !free(pos + heading) || m_rng() % 100 < kEnemyTurnPercent;
+                if (turn) {
+                    std::array<Cell, 4> options{};
+                    size_t count = 0;
+                    for (Cell s : kSteps)
+                        if (free(pos + s) && !(s == heading)) options[count++] = s;
+                    heading = count ? options[m_rng() % count] : Cell{};
+                }
+                pos = pos + heading;
+            }
+        }
+        return static_cast<double>(caught) / kCatchSamples;
+    }
+
+    // A way out of every blast line, the new bomb's too, for the role laying at c at time t.
+    bool CanEscape(const Board& b, const std::set<size_t>& burning, Cell c, int len, double t,
+                   double stepTime, double now) const {
+        std::vector<PlannedBomb> bombs = m_bombs;
+        bombs.push_back({c, len, t + kFuse});
+        Board withBomb = b;
+        withBomb.bomb[b.At(c)] = 1;
+        const FireMap fire = Burn(withBomb, bombs, now, burning);
+        const Reach reach = Walkable(withBomb, fire, c, t, stepTime);
+        return std::any_of(reach.order.begin(), reach.order.end(), [&](Cell e) {
+            return !fire.Threatened(withBomb, e) && !withBomb.nearEnemy[withBomb.At(e)];
+        });
+    }
+
+    void Plan(const MapLayer& map, Role& self, double now) {
+        m_nextPlan = now + kReplanIdle;
+        const Cell here = ToCell(self.posGrid());
+        const Board b = Board::Read(map, m_enemyTeams);
+        if (!b.Inside(here)) return;
+        const std::set<size_t> burning = Burning(b);
+        const FireMap fire = Burn(b, m_bombs, now, burning);
+        const double stepTime = 1.0 / std::max(self.moveSpeed(), 0.5f);
+        const Reach reach = Walkable(b, fire, here, now, stepTime);
+        const auto safe = [&](Cell c) { return !fire.Threatened(b, c) && !b.nearEnemy[b.At(c)]; };
+
+        if (!safe(here)) {
+            // Passing through a blast line on a way that stays clear of the fire: keep going.
+            if (!m_path.empty() && safe(m_path.back()) && StaysClear(b, fire, now, stepTime)) return;
+            m_path.clear();
+            // Out of every blast line and away from enemies, the nearest way; past enemies if need
+            // be; else at least out of the fire.
+            const Reach past = Walkable(b, fire, here, now, stepTime, false);
+            for (const Reach* r : {&reach, &past})
+                for (Cell c : r->order)
+                    if (safe(c)) return Follow(self, r->PathTo(b, c), now);
+            for (Cell c : past.order)
+                if (!fire.Threatened(b, c)) return Follow(self, past.PathTo(b, c), now);
+            return Stop(self);
+        }
+
+        m_path.clear();
+        std::vector<Cell> way;
+        const std::set<size_t> dig = WallsToDig(b, here, way);
+        auto* bomber = dynamic_cast<BomberMan*>(&self);
+        const int len = bomber ? bomber->GetBombLen() : 0;
+        struct Spot {
+            Cell cell;
+            double score;
+            bool bomb;
+        };
+        std::vector<Spot> spots;
+        for (Cell c : reach.order) {
+            if (!safe(c)) continue;
+            const double fuse = reach.dist[b.At(c)] * stepTime + kFuse;
+            const double bombValue = bomber ? BombValue(b, fire, c, len, fuse, dig, way.empty() ? 1 : 0) : 0;
+            const double value = bombValue + (b.item[b.At(c)] ? kItemValue : 0);
+            if (value > 0) spots.push_back({c, value / (reach.dist[b.At(c)] + 2), bombValue > 0});
+        }
+        std::stable_sort(spots.begin(), spots.end(),
+                         [](const Spot& l, const Spot& r) { return l.score > r.score; });
+        size_t checked = 0;
+        for (const Spot& spot : spots) {
+            if (!spot.bomb) return Follow(self, reach.PathTo(b, spot.cell), now);
+            if (++checked > kEscapeChecks) break;
+            const double layAt = now + reach.dist[b.At(spot.cell)] * stepTime;
+            if (!CanEscape(b, burning, spot.cell, len, layAt, stepTime, now)) continue;
+            if (!(spot.cell == here)) return Follow(self, reach.PathTo(b, spot.cell), now);
+            Stop(self);
+            if (!bomber->CanSetBomb()) return;  // wait here for a bomb to come back
+            bomber->SetBomb();
+            m_pending = PlannedBomb{here, len, now + kFuse};
+            m_bombs.push_back(*m_pending);
+            m_nextPlan = now;
+            return;
+        }
+        // Nothing worth doing within reach: along the way to the nearest enemy, as far as is safe.
+        for (auto it = way.rbegin(); it != way.rend(); ++it)
+            if (reach.Has(b, *it) && safe(*it)) return Follow(self, reach.PathTo(b, *it), now);
+        Stop(self);
+    }
+
+    bool StaysClear(const Board& b, const FireMap& fire, double now, double stepTime) const {
+        for (size_t k = 0; k < m_path.size(); ++k) {
+            const Cell c = m_path[k];
+            if (!b.Inside(c) || b.blocked[b.At(c)] || b.nearEnemy[b.At(c)]) return false;
+            if (!fire.Clear(b, c, now + (k + 0.5) * stepTime, now + (k + 1.5) * stepTime)) return false;
+        }
+        return true;
+    }
+
+    void Follow(Role& self, std::vector<Cell> path, double now) {
+        m_path = std::move(path);
+        m_progressAt = now;
+        if (m_path.empty()) Stop(self);
+    }
+
+    void Walk(MapLayer& map, Role& self, double now) {
+        const Vector3 pos = self.transform().position();
+        const Cell here = ToCell(self.posGrid());
+        const Cell ahead = m_path.front();
+        const Vector3 centre = MapUtility::Grid2World(ToVec(here));
+        const Vector3 next = MapUtility::Grid2World(ToVec(ahead));
+        // Off the line of travel (after a turn, or a plan made half-way): back onto it first.
+        const bool alongX = ahead.x != here.x;
+        const float offAxis = alongX ? pos.z - centre.z : pos.x - centre.x;
+        const bool recentre = std::fabs(offAxis) > kOffAxis && !(ahead == here);
+        const Vector3 goal = recentre ? centre : next;
+        const float dx = goal.x - pos.x;
+        const float dz = goal.z - pos.z;
+        const float dist = std::sqrt(dx * dx + dz * dz);
+        if (dist < kArrive && !recentre) {
+            m_path.erase(m_path.begin());
+            m_progressAt = now;
+            Plan(map, self, now);  // every cell reached is a fresh look at the board
+            if (m_path.empty()) Stop(self);
+            return;
+        }
+        if (now - m_progressAt > kStuckSeconds || map.IsGridBlocked(ToVec(ahead)) ||
+            (!(ahead == here) && NearEnemy(ahead))) {
+            m_path.clear();
+            Stop(self);
+            Plan(map, self, now);
+            return;
+        }
+        if (dist < 1e-4f) return;
+        const Vector2 dir{dx / dist, dz / dist};
+        // One intent per change of heading keeps the host's inbox small.
+        if (!m_moving || std::fabs(dir.x - m_dir.x) > 0.2f || std::fabs(dir.y - m_dir.y) > 0.2f) {
+            self.Move(dir);
+            m_dir = dir;
+            m_moving = true;
+        }
+    }
+
+    void Stop(Role& self) {
+        if (m_moving) self.StopMove();
+        m_moving = false;
+    }
+
+    std::string m_guidRole;
+    std::vector<TEAM> m_enemyTeams;
+    std::vector<Cell> m_path;
+    std::vector<PlannedBomb> m_bombs;
+    std::string m_target;                  // the enemy dug towards
+    std::map<std::string, double> m_seen;  // bomb identifier -> when it was first seen
+    std::optional<PlannedBomb> m_pending;  // a lay the host has not relayed yet
+    std::mt19937 m_rng{1};                 // the imagined walks' own, leaving the match's draws alone
+    double m_nextPlan = 0;
+    double m_progressAt = 0;
+    bool m_moving = false;
+    Vector2 m_dir{0, 0};
+};
+
+Autopilot::Autopilot() = default;
+Autopilot::~Autopilot() = default;
+
+void Autopilot::Steer(std::string guidRole, std::vector<TEAM> enemyTeams) {
+    m_guidRole = std::move(guidRole);
+    m_enemyTeams = std::move(enemyTeams);
+    m_pilot = std::make_unique<Pilot>(m_guidRole, m_enemyTeams);
+}
+
+void Autopilot::Think(double now) {
+    MapLayer* map = MapLayer::Instance();
+    if (m_pilot && map) m_pilot->Frame(*map, now);
+}
+
+void Autopilot::LateUpdate() {
+    if (Time::timeScale() >= 0.001f) Think(Time::time());
+}
+
+BG_REGISTER_COMPONENT(Autopilot, Component)
+
+}  // namespace bg
