@@ -1,12 +1,12 @@
 #include "ads/DummyADPlugin.h"
 
 #include "core/DelayInvoke.h"
+#include "engine/DeviceScope.h"
 
 namespace bg {
 
 DummyADPlugin& DummyADPlugin::Instance() {
-    static DummyADPlugin instance;
-    return instance;
+    return DeviceScope::Instance<DummyADPlugin>([] { return new DummyADPlugin(); });
 }
 
 void DummyADPlugin::StartRequestAD() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DeviceScope.h"
 #include "engine/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
@@ -18,8 +19,7 @@ struct TextSetting {
 }  // namespace
 
 AppSettings& AppSettings::Instance() {
-    static AppSettings instance;
-    return instance;
+    return DeviceScope::Instance<AppSettings>([] { return new AppSettings(); });
 }
 
 AppSettings::AppSettings() {

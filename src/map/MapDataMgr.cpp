@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/DeviceScope.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/platform/Files.h"
@@ -15,8 +16,7 @@ constexpr std::string_view kCustomMapEnding = ".txt";
 }  // namespace
 
 MapDataMgr& MapDataMgr::Instance() {
-    static MapDataMgr instance;
-    return instance;
+    return DeviceScope::Instance<MapDataMgr>([] { return new MapDataMgr(); });
 }
 
 std::string MapDataMgr::customMapFolder() const {

@@ -1,12 +1,12 @@
 #include "net/CPlayerInfoMgr.h"
 
+#include "engine/DeviceScope.h"
 #include "engine/Log.h"
 
 namespace bg {
 
 CPlayerInfoMgr& CPlayerInfoMgr::Instance() {
-    static CPlayerInfoMgr instance;
-    return instance;
+    return DeviceScope::Instance<CPlayerInfoMgr>([] { return new CPlayerInfoMgr(); });
 }
 
 void CPlayerInfoMgr::AddPlayerInfo(const CPlayerInfo& info) {

@@ -4,6 +4,7 @@
 #include "core/DialogHooks.h"
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
+#include "engine/DeviceScope.h"
 #include "engine/Time.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
@@ -19,6 +20,9 @@
 
 namespace bg {
 namespace {
+
+// A new device's client has no handlers registered yet.
+const DeviceScope::OnReset kForgetClient([] { ClientGameMessage::myClient = nullptr; });
 
 template <typename T = Role>
 T* FindRole(const std::string& guid) {
@@ -196,8 +200,7 @@ void OnStartRoleBehaviour(NetMessage& netMsg) {
 }  // namespace
 
 ClientGameMessage& ClientGameMessage::Instance() {
-    static ClientGameMessage instance;
-    return instance;
+    return DeviceScope::Instance<ClientGameMessage>([] { return new ClientGameMessage(); });
 }
 
 bool ClientGameMessage::RegisterMessage(NetClient& client) {

@@ -4,6 +4,7 @@
 #include "core/DialogHooks.h"
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
+#include "engine/DeviceScope.h"
 #include "engine/Guid.h"
 #include "engine/Log.h"
 #include "net/CPlayerInfoMgr.h"
@@ -17,6 +18,9 @@
 
 namespace bg {
 namespace {
+
+// A new device's client has no handlers registered yet.
+const DeviceScope::OnReset kForgetClient([] { ClientMessage::myClient = nullptr; });
 
 void OnConnected(NetMessage&) {
     Log::Info("ClientMessage.OnConnected");
@@ -113,8 +117,7 @@ void OnStartGame(NetMessage&) {
 }  // namespace
 
 ClientMessage& ClientMessage::Instance() {
-    static ClientMessage instance;
-    return instance;
+    return DeviceScope::Instance<ClientMessage>([] { return new ClientMessage(); });
 }
 
 bool ClientMessage::RegisterMessage(NetClient& client) {

@@ -1,5 +1,6 @@
 #include "net/ConnectMgr.h"
 
+#include "engine/DeviceScope.h"
 #include "engine/Log.h"
 #include "net/GameClient.h"
 #include "net/NetworkFunc.h"
@@ -8,8 +9,7 @@
 namespace bg {
 
 ConnectMgr& ConnectMgr::Instance() {
-    static ConnectMgr instance;
-    return instance;
+    return DeviceScope::Instance<ConnectMgr>([] { return new ConnectMgr(); });
 }
 
 bool ConnectMgr::CreateHost() {

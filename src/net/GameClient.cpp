@@ -1,12 +1,12 @@
 #include "net/GameClient.h"
 
+#include "engine/DeviceScope.h"
 #include "net/NetworkMgr.h"
 
 namespace bg {
 
 GameClient& GameClient::Instance() {
-    static GameClient instance;
-    return instance;
+    return DeviceScope::Instance<GameClient>([] { return new GameClient(); });
 }
 
 void GameClient::OnStartClient() {

@@ -1,5 +1,6 @@
 #include "net/NetworkMgr.h"
 
+#include "engine/DeviceScope.h"
 #include "engine/Log.h"
 #include "engine/net/LocalClient.h"
 #include "engine/net/RemoteClient.h"
@@ -7,8 +8,7 @@
 namespace bg {
 
 NetworkMgr& NetworkMgr::Instance() {
-    static NetworkMgr instance;
-    return instance;
+    return DeviceScope::Instance<NetworkMgr>([] { return new NetworkMgr(); });
 }
 
 NetworkMgr::NetworkMgr() : m_server(NetServer::Create()) {}

@@ -1,12 +1,12 @@
 #include "progress/OwnRoleInfoMgr.h"
 
+#include "engine/DeviceScope.h"
 #include "progress/UserDataMgr.h"
 
 namespace bg {
 
 OwnRoleInfoMgr& OwnRoleInfoMgr::Instance() {
-    static OwnRoleInfoMgr instance;
-    return instance;
+    return DeviceScope::Instance<OwnRoleInfoMgr>([] { return new OwnRoleInfoMgr(); });
 }
 
 OwnRoleInfoMgr::OwnRoleInfoMgr()

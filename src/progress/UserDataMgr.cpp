@@ -4,6 +4,7 @@
 
 #include "core/AppConst.h"
 #include "core/MessageHelper.h"
+#include "engine/DeviceScope.h"
 #include "engine/platform/Prefs.h"
 
 namespace bg {
@@ -22,8 +23,7 @@ void WriteClamped(std::string_view key, float value, float minValue, float maxVa
 }  // namespace
 
 UserDataMgr& UserDataMgr::Instance() {
-    static UserDataMgr instance;
-    return instance;
+    return DeviceScope::Instance<UserDataMgr>([] { return new UserDataMgr(); });
 }
 
 int UserDataMgr::goldAmount() const {

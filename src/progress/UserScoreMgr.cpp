@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/DeviceScope.h"
 #include "engine/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
@@ -78,8 +79,7 @@ std::optional<UserScore> UserScore::FromJson(std::string_view text, std::string*
 }
 
 UserScoreMgr& UserScoreMgr::Instance() {
-    static UserScoreMgr instance;
-    return instance;
+    return DeviceScope::Instance<UserScoreMgr>([] { return new UserScoreMgr(); });
 }
 
 UserScoreMgr::UserScoreMgr() {

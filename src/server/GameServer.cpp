@@ -4,6 +4,7 @@
 
 #include "core/AppConst.h"
 #include "core/DelayInvoke.h"
+#include "engine/DeviceScope.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "net/MsgDefine.h"
@@ -20,7 +21,14 @@
 #include "world/RoleMgr.h"
 
 namespace bg {
+
 namespace {
+
+// A new device has no map loaded and no fire burning.
+const DeviceScope::OnReset kForgetMatch([] {
+    GameServer::curtMapData.reset();
+    AttackMgr::Reset();
+});
 
 NetServer& Server() {
     return NetworkMgr::Instance().server();

@@ -12,10 +12,10 @@
 
 #include "ai/rolebehavior/Autopilot.h"
 #include "engine/Clock.h"
+#include "engine/DeviceScope.h"
 #include "engine/Engine.h"
 #include "engine/Enum.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/platform/Platform.h"
@@ -23,7 +23,6 @@
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkMgr.h"
-#include "server/AttackMgr.h"
 #include "server/GameServer.h"
 #include "server/NetworkSetup.h"
 #include "server/SPlayerInfoMgr.h"
@@ -83,6 +82,9 @@ std::string MatchSimResult::ToJson() const {
 MatchSimResult RunMatchSim(const MatchSimOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     MatchSimResult result;
+    // The match is a device of its own: it finds the process as a fresh one finds it, and leaves it
+    // so for the next match.
+    DeviceScope device;
     Random::Seed(options.seed);
     ScratchDir dataDir;
     PlatformOptions platform;
@@ -90,7 +92,6 @@ MatchSimResult RunMatchSim(const MatchSimOptions& options) {
     platform.assetsDir = BLASTGRID_DEFAULT_ASSETS;
     platform.language = "en";
     Platform::Init(platform);
-    Resources::ClearCache();
     {
         auto engine = std::make_unique<Engine>(std::make_unique<ManualClock>());
         Time::setMaximumDeltaTime(1.0f);  // the engine's own setting: made after it
@@ -146,9 +147,6 @@ MatchSimResult RunMatchSim(const MatchSimOptions& options) {
         }
         result.seconds = static_cast<double>(result.frames) * kFrame;
         ConnectMgr::Instance().StopConnect();
-        SPlayerInfoMgr::Instance().ClearAll();
-        GameServer::curtMapData.reset();
-        AttackMgr::Reset();
     }
     result.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();

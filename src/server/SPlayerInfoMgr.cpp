@@ -1,12 +1,12 @@
 #include "server/SPlayerInfoMgr.h"
 
+#include "engine/DeviceScope.h"
 #include "engine/Log.h"
 
 namespace bg {
 
 SPlayerInfoMgr& SPlayerInfoMgr::Instance() {
-    static SPlayerInfoMgr instance;
-    return instance;
+    return DeviceScope::Instance<SPlayerInfoMgr>([] { return new SPlayerInfoMgr(); });
 }
 
 void SPlayerInfoMgr::AddPlayerInfo(const SPlayerInfo& info) {

@@ -1,6 +1,7 @@
 #include "server/ServerGameMessage.h"
 
 #include "core/DelayInvoke.h"
+#include "engine/DeviceScope.h"
 #include "engine/Log.h"
 #include "map/GameMode.h"
 #include "net/MsgDefine.h"
@@ -116,8 +117,7 @@ void OnGainRewardItem(NetMessage& netMsg) {
 }  // namespace
 
 ServerGameMessage& ServerGameMessage::Instance() {
-    static ServerGameMessage instance;
-    return instance;
+    return DeviceScope::Instance<ServerGameMessage>([] { return new ServerGameMessage(); });
 }
 
 bool ServerGameMessage::IsSenderOf(const NetMessage& netMsg, const std::string& guidRole,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DelayInvoke.h"
+#include "engine/DeviceScope.h"
 #include "engine/Log.h"
 #include "map/MapDataMgr.h"
 #include "net/MsgDefine.h"
@@ -157,8 +158,7 @@ void OnStartGameAtOnce(NetMessage& netMsg) {
 }  // namespace
 
 ServerMessage& ServerMessage::Instance() {
-    static ServerMessage instance;
-    return instance;
+    return DeviceScope::Instance<ServerMessage>([] { return new ServerMessage(); });
 }
 
 void ServerMessage::RegisterHandlers() {

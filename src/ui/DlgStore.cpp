@@ -4,6 +4,7 @@
 #include "ads/CustomAnalytics.h"
 #include "core/GoFunc.h"
 #include "core/MessageHelper.h"
+#include "engine/DeviceScope.h"
 #include "net/GameFunc.h"
 #include "progress/GameFuncEconomy.h"
 #include "progress/ItemPriceLadder.h"
@@ -16,6 +17,8 @@
 
 namespace bg {
 namespace {
+
+const DeviceScope::OnReset kForgetSelection([] { DlgStore::s_lastSelectItem = MAP_ITEM::ITEM_BOMB; });
 
 bool HasHero() {
     return RoleMgr::Instance().GetHero() != nullptr;

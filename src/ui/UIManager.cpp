@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/RectLayoutData.h"
+#include "engine/DeviceScope.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "ui/DlgAnimate.h"
@@ -18,8 +19,7 @@ DlgBase* Live(const Ref<DlgBase>& ref) {
 }  // namespace
 
 UIManager& UIManager::Instance() {
-    static UIManager instance;
-    return instance;
+    return DeviceScope::Instance<UIManager>([] { return new UIManager(); });
 }
 
 Canvas* UIManager::GetMainCanvas() {

@@ -1,6 +1,7 @@
 #pragma once
 // Values of the process that several screens and the game world share. The game controller sets
-// the two parents when it is made, and the client sets the hero's identifier on connecting.
+// the two parents when it is made, and the client sets the hero's identifier on connecting. A
+// device scope's reset (GlobalData.cpp) puts back the values written here.
 #include <string>
 
 #include "engine/Object.h"

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/DeviceScope.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -13,8 +14,7 @@
 namespace bg {
 
 RoleFactory& RoleFactory::Instance() {
-    static RoleFactory instance;
-    return instance;
+    return DeviceScope::Instance<RoleFactory>([] { return new RoleFactory(); });
 }
 
 RoleFactory::RoleFactory() {

@@ -1,5 +1,6 @@
 #include "world/RoleMgr.h"
 
+#include "engine/DeviceScope.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "world/Bomb_Fly.h"
@@ -40,8 +41,7 @@ void EraseCellIf(Dict& dict, const Vector2& cell, const Role& role) {
 }  // namespace
 
 RoleMgr& RoleMgr::Instance() {
-    static RoleMgr instance;
-    return instance;
+    return DeviceScope::Instance<RoleMgr>([] { return new RoleMgr(); });
 }
 
 void RoleMgr::AddRole(Role* role) {

@@ -1,10 +1,11 @@
 #include "world/RoleSprite.h"
 
+#include "engine/DeviceScope.h"
+
 namespace bg {
 
 RoleSprite& RoleSprite::Instance() {
-    static RoleSprite instance;
-    return instance;
+    return DeviceScope::Instance<RoleSprite>([] { return new RoleSprite(); });
 }
 
 RoleSprite::RoleSprite() {
