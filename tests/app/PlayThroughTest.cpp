@@ -278,7 +278,8 @@ TEST_F(PlayThrough, TheShortcutBarCountsWhatTheHeroHoldsAfterPickUpsAndAcrossSta
     ASSERT_EQ(game->gameState(), GAME_STATE::PLAYING);
     expectShows("on the next stage", "1", "2", "1");
 
-    // Replay starts without them.
+    // Replay starts without them. No skipped video counts, so no interstitial covers the dialog.
+    GlobalData::notWatchADTimes = 0;
     for (Role* role : RoleMgr::Instance().AllRole())
         if (!role->isPlayer()) RoleMgr::Instance().DelRole(role->guid());
     world.Step(5);
