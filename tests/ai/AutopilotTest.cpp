@@ -1,0 +1,82 @@
+// The autopilot steering a computer bomber in a match on the host with its local client: it hunts
+// the teams it is given, through the role's own intents, and leaves every other team alone.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../server/ServerWorld.h"
+#include "ai/rolebehavior/ActionBase.h"
+#include "ai/rolebehavior/Autopilot.h"
+#include "core/AppConst.h"
+#include "server/GameServer.h"
+#include "server/SPlayerInfoMgr.h"
+#include "world/BomberMan.h"
+#include "world/Game.h"
+#include "world/GlobalData.h"
+#include "world/RoleFactory.h"
+
+namespace bg {
+namespace {
+
+using test::ServerWorld;
+
+class AutopilotInAMatch : public ::testing::Test {
+protected:
+    AutopilotInAMatch() {
+        GlobalData::gameMode = GAME_MODE::STAGE;
+        EXPECT_TRUE(w.CreateHost());
+        w.world.StepFrames(2);  // the client announces itself as the host player
+        heroId = GlobalData::HeroId;
+        auto map = std::make_shared<MapData>();
+        map->playTime = 120;
+        GameServer::curtMapData = map;
+        // The hero stands still in a corner; a neutral coin stands nearer to the rival than it.
+        hero = dynamic_cast<BomberMan*>(
+            Game::Instance()->CreatePlayer(heroId, {0, 0}, ROLE_TYPE::Bomber_Normal, {}));
+        coin = w.Spawn(ServerWorld::Kind("Role", R"("m_roleType": 54)"), {8, 3}, "coin");
+        rival = dynamic_cast<BomberMan*>(RoleFactory::Instance().CreateRole(ROLE_TYPE::Bomber_Normal, "rival",
+                                                                            {8, 6}, TEAM::TEAM2, false));
+        server->StartGame();
+        w.world.StepFrames(1);
+        server->GenerateServerRole();
+    }
+    ~AutopilotInAMatch() override {
+        SPlayerInfoMgr::Instance().ClearAll();
+        GameServer::curtMapData.reset();
+    }
+
+    ServerWorld w;
+    GameServer* server = GameServer::Instance();
+    std::string heroId;
+    BomberMan* hero = nullptr;
+    Role* coin = nullptr;
+    BomberMan* rival = nullptr;
+};
+
+TEST_F(AutopilotInAMatch, ABomberOfTeamTwoHuntsTeamOneAndSparesTheNeutralSide) {
+    ASSERT_TRUE(hero);
+    ASSERT_TRUE(coin);
+    ASSERT_TRUE(rival);
+    ASSERT_EQ(rival->team(), TEAM::TEAM2);
+    ASSERT_NE(rival->guid(), heroId);
+    const auto* behaviour = rival->GetComponent<ActionBase>();
+    ASSERT_TRUE(!behaviour || !behaviour->enabled()) << "only the autopilot steers it";
+    auto* pilot = SceneObject::Create("Autopilot")->AddComponent<Autopilot>();
+    pilot->Steer("rival", {TEAM::TEAM1});
+
+    const Vector2 start = rival->posGrid();
+    bool moved = false;
+    for (int second = 0; second < 60 && server->GetLife(heroId) == AppConst::LIFE_AMOUNT; ++second) {
+        w.world.Step(1.0);
+        moved = moved || !(rival->posGrid() == start);
+    }
+    EXPECT_TRUE(moved) << "the rival walked: its moves went to the host and back";
+    EXPECT_LT(server->GetLife(heroId), AppConst::LIFE_AMOUNT) << "a bomb of the rival's caught the hero";
+    EXPECT_TRUE(rival->isAlive()) << "it kept out of its own blasts";
+    EXPECT_TRUE(coin->isAlive()) << "the neutral side is not its enemy";
+    EXPECT_EQ(server->gameState(), GAME_STATE::PLAYING);
+}
+
+}  // namespace
+}  // namespace bg
