@@ -254,8 +254,9 @@ private:
 
 class Autopilot::Pilot {
 public:
-    Pilot(std::string guidRole, std::vector<TEAM> enemyTeams)
-        : m_guidRole(std::move(guidRole)), m_enemyTeams(std::move(enemyTeams)) {}
+    // Both are the component's own.
+    Pilot(const std::string& guidRole, const std::vector<TEAM>& enemyTeams)
+        : m_guidRole(guidRole), m_enemyTeams(enemyTeams) {}
 
     void Frame(MapLayer& map, double now) {
         Role* self = RoleMgr::Instance().GetRole(m_guidRole);
@@ -531,8 +532,8 @@ private:
         m_moving = false;
     }
 
-    std::string m_guidRole;
-    std::vector<TEAM> m_enemyTeams;
+    const std::string& m_guidRole;
+    const std::vector<TEAM>& m_enemyTeams;
     std::vector<Cell> m_path;
     std::vector<PlannedBomb> m_bombs;
     std::string m_target;                  // the enemy dug towards
