@@ -43,10 +43,7 @@ int32_t ValueOr0(const tsl::ordered_map<std::string, int32_t>& dict, const std::
 
 void GameServer::OnStartServer() {
     m_gameState = GAME_STATE::WAITING;
-    m_listEndlessDeadEnemy.clear();
-    m_dictPlayerWaitReborn.clear();
-    m_dictServerRole.clear();
-    m_dictDeadPlayer.clear();
+    ClearMatchRoles();
     NetworkFunc::SetPlayerConnectionLookup([](const std::string& guidPlayer) -> std::optional<int> {
         SPlayerInfo player;
         if (!SPlayerInfoMgr::Instance().GetPlayerInfo(guidPlayer, player)) return std::nullopt;
@@ -60,8 +57,18 @@ void GameServer::OnStopServer() {
     SPlayerInfoMgr::Instance().ClearAll();
 }
 
+// The host-side roles of a match that was left point at client objects that are gone: kept into the
+// next match, they would die there on its first frame and cost their players a life.
+void GameServer::ClearMatchRoles() {
+    m_listEndlessDeadEnemy.clear();
+    m_dictPlayerWaitReborn.clear();
+    m_dictServerRole.clear();
+    m_dictDeadPlayer.clear();
+}
+
 void GameServer::StartGame() {
     if (!curtMapData) return;
+    ClearMatchRoles();
     m_timeoutStart.Start();
     AttackMgr::Reset();
     ResetPlayerInfo();
@@ -284,6 +291,7 @@ void GameServer::ContinueGame() {
 
 void GameServer::ExitGame() {
     m_gameState = GAME_STATE::NONE;
+    ClearMatchRoles();
     AttackMgr::Reset();
     Server().SendToAll(MsgDefine::ExitGame, MsgNone{});
 }

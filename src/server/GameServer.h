@@ -72,6 +72,7 @@ private:
     bool GiveMapItem(Role& role, MAP_ITEM item);
     void ProcessEndlessBorn();
     void SaveRebornInfo(const SRole& role);
+    void ClearMatchRoles();
     void SetBornInvincible(const std::string& guidRole);
     void SavePlayerItem();
 
