@@ -484,6 +484,22 @@ def role(name, components, model_parts, model_components, model_scale=None, orde
     return t
 
 
+def touch_radius(parts, scale=1.0):
+    """How far a model reaches from the role's centre on the ground: where a touch is measured."""
+    def reach(n, at):
+        x, z = at[0] + n.get("position", (0, 0, 0))[0], at[1] + n.get("position", (0, 0, 0))[2]
+        far = 0.0
+        for c in n.get("components", []):
+            if c["type"] == "MeshRenderer":
+                ox, _, oz = c.get("m_offset", (0, 0, 0))
+                sx, sy, sz = c["m_size"]
+                # A turned part may lay its height down.
+                half = max(sx, sz, sy if "rotation" in n else 0) / 2
+                far = max(far, ((x + ox) ** 2 + (z + oz) ** 2) ** 0.5 + half)
+        return max([far] + [reach(ch, (x, z)) for ch in n.get("children", [])])
+    return round(max(reach(p, (0, 0)) for p in parts) * scale, 2)
+
+
 def steered(behaviour, fields):
     return {"type": "BehaviourSlot", "m_pathFollower": "AutoFindPath", "m_behaviour": behaviour,
             "m_behaviourFields": fields}
@@ -501,7 +517,8 @@ def creature(kind, base, see_through, overrides=None):
         parts, anim = invisible(parts), {**anim, "shimmer": 0.4}
     return role(template_name(kind),
                 [steered("ActionBalloon", fields),
-                 {"type": "Balloon", "m_roleType": ROLE_TYPE[kind], "m_checkDangerDstn": danger},
+                 {"type": "Balloon", "m_roleType": ROLE_TYPE[kind], "m_checkDangerDstn": danger,
+                  "m_touchRadius": touch_radius(parts)},
                  *normal_move(speed), COLLIDER_MOVER],
                 parts, [animation(**anim)], walks=True)
 
@@ -516,6 +533,7 @@ def bomber_template(kind, base, see_through, overrides=None):
         body["m_templateFlyBomb"] = "Prefab/BombFly"
         body["m_bombFlyTime"] = 1.2 if fields.get("m_throwGridDstn", 4) > 8 else 0.9
     parts = bomber(family, None if accent == "large" else accent)
+    body["m_touchRadius"] = touch_radius(parts, 1.18 if accent == "large" else 1.0)
     anim = dict(breathe=0.025, period=1.5, walkBounce=0.05)
     if see_through:
         parts, anim = invisible(parts), {**anim, "shimmer": 0.4}

@@ -55,10 +55,13 @@ bool AttackMgr::IsExistExplode(const Vector2& posGrid, const std::string& guidEx
            });
 }
 
-bool AttackMgr::IsTouchBalloon(const Vector3& posWorld, TEAM roleTeam, std::string& guidAttacker) {
-    constexpr float kTouchSqr = BALLOON_ATTACK_DSTN * BALLOON_ATTACK_DSTN;
+bool AttackMgr::IsTouchBalloon(const Vector3& posWorld, float touchRadius, TEAM roleTeam,
+                               std::string& guidAttacker) {
     for (const auto& [guid, info] : s_dictBalloonInfo) {
-        if (info.team != roleTeam && (info.posWorld - posWorld).sqrMagnitude() <= kTouchSqr) {
+        const float dx = info.posWorld.x - posWorld.x;
+        const float dz = info.posWorld.z - posWorld.z;
+        const float reach = info.touchRadius + touchRadius;
+        if (info.team != roleTeam && dx * dx + dz * dz <= reach * reach) {
             guidAttacker = guid;
             return true;
         }
@@ -66,8 +69,9 @@ bool AttackMgr::IsTouchBalloon(const Vector3& posWorld, TEAM roleTeam, std::stri
     return false;
 }
 
-void AttackMgr::UpdateBalloonPos(const std::string& guidRole, const Vector3& posWorld, TEAM team) {
-    s_dictBalloonInfo.insert_or_assign(guidRole, BalloonAttackInfo{guidRole, team, posWorld});
+void AttackMgr::UpdateBalloonPos(const std::string& guidRole, const Vector3& posWorld, TEAM team,
+                                 float touchRadius) {
+    s_dictBalloonInfo.insert_or_assign(guidRole, BalloonAttackInfo{guidRole, team, posWorld, touchRadius});
 }
 
 void AttackMgr::RemoveBalloonInfo(const std::string& guidRole) {

@@ -27,12 +27,12 @@ struct BalloonAttackInfo {
     std::string guidRole;
     TEAM team = TEAM::NONE;
     Vector3 posWorld;
+    float touchRadius = 0;  // how far its model reaches on the ground
 };
 
 class AttackMgr {
 public:
-    static constexpr float EXPLODE_TIME = 0.7f;         // seconds fire stays dangerous
-    static constexpr float BALLOON_ATTACK_DSTN = 0.3f;  // world units of a balloon's touch
+    static constexpr float EXPLODE_TIME = 0.7f;  // seconds fire stays dangerous
 
     static void AddExplodePos(const Vector2& posGrid, TEAM team, const std::string& guidRole, DIR dir);
     // Drops every entry more than EXPLODE_TIME old; cells keep their (maybe empty) lists.
@@ -45,9 +45,13 @@ public:
     static std::optional<BombAttackInfo> GetOthersExplodeInfo(const Vector2& posGrid,
                                                               const std::string& guidSelf);
     static bool IsExistExplode(const Vector2& posGrid, const std::string& guidExplodeOwner);
-    // A balloon of another team within BALLOON_ATTACK_DSTN; the first in registry order.
-    static bool IsTouchBalloon(const Vector3& posWorld, TEAM roleTeam, std::string& guidAttacker);
-    static void UpdateBalloonPos(const std::string& guidRole, const Vector3& posWorld, TEAM team);
+    // A balloon of another team whose model meets the role's: the two centres, on the ground, no
+    // further apart than their touch radii together (heights never put a role out of reach). The
+    // first in registry order.
+    static bool IsTouchBalloon(const Vector3& posWorld, float touchRadius, TEAM roleTeam,
+                               std::string& guidAttacker);
+    static void UpdateBalloonPos(const std::string& guidRole, const Vector3& posWorld, TEAM team,
+                                 float touchRadius);
     static void RemoveBalloonInfo(const std::string& guidRole);
     static void Reset();
 

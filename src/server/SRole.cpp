@@ -48,7 +48,8 @@ bool SRole::IsAttacked() {
 
 bool SRole::IsTouchedByBalloon() {
     Role* role = m_clientRole.get();
-    return role && AttackMgr::IsTouchBalloon(role->transform().position(), role->team(), m_guidAttacker);
+    return role && AttackMgr::IsTouchBalloon(role->transform().position(), role->touchRadius(), role->team(),
+                                             m_guidAttacker);
 }
 
 bool SRole::IsInvincibleOver() {
@@ -122,7 +123,7 @@ bool SBalloon::IsAttacked() {
 
 void SBalloon::ProcessAttack() {
     if (Role* role = m_clientRole.get())
-        AttackMgr::UpdateBalloonPos(m_guid, role->transform().position(), role->team());
+        AttackMgr::UpdateBalloonPos(m_guid, role->transform().position(), role->team(), role->touchRadius());
 }
 
 bool SBalloonPlayer::IsAttacked() {

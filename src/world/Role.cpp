@@ -51,6 +51,10 @@ void Role::Awake() {
     if (const auto* collider = GetComponent<BoxCollider>()) m_sizeRole = collider->bounds().size();
 }
 
+float Role::touchRadius() const {
+    return m_touchRadius > 0 ? m_touchRadius : std::max(m_sizeRole.x, m_sizeRole.z) / 2;
+}
+
 void Role::Update() {
     if (Time::timeScale() < 0.001f) return;
     UpdateInvincible();
@@ -304,6 +308,6 @@ bool Role::IsGridBlocked(const Vector2& posGrid) const {
 }
 
 BG_REGISTER_COMPONENT(Role, Role3D, BG_FIELD(m_checkDangerDstn), BG_FIELD(m_roleType),
-                      BG_FIELD(m_canGetMapItem), BG_FIELD(m_maxHp), BG_FIELD(m_team))
+                      BG_FIELD(m_canGetMapItem), BG_FIELD(m_maxHp), BG_FIELD(m_team), BG_FIELD(m_touchRadius))
 
 }  // namespace bg

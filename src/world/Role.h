@@ -88,6 +88,9 @@ public:
     // The blocking rule with this role's pass items.
     bool IsGridBlocked(const Vector2& posGrid) const override;
     Vector3 sizeGO() const override { return m_sizeRole; }
+    // How far the model reaches from the role's centre on the ground, where touches are measured;
+    // without one from the template, half the collider's width.
+    float touchRadius() const;
     int32_t CalcIgnoreFlag() const;
     // m_fSpeedSelf plus MOVE_SPEED_INCREASE per shoe, onto the movement component.
     void UpdateMoveSpeed();
@@ -122,6 +125,7 @@ protected:
     std::string m_moveIntent;
     int m_nCurtHp = 1;
     Vector3 m_sizeRole{0, 0, 0};
+    float m_touchRadius = 0;
 
 private:
     void UpdateInvincible();

@@ -102,10 +102,12 @@ TEST_F(AttackRegistry, FireStandsStillWhilePaused) {
     EXPECT_TRUE(AttackMgr::IsExistExplode({0, 0}, "p1"));
 }
 
-TEST_F(AttackRegistry, BalloonsTouchOtherTeamsWithinTheirReach) {
-    AttackMgr::UpdateBalloonPos("far", {9, 0, 9}, TEAM::NEUTRAL);
-    AttackMgr::UpdateBalloonPos("b1", {1.3f, 0, 1}, TEAM::NEUTRAL);
-    AttackMgr::UpdateBalloonPos("b2", {1.1f, 0, 1}, TEAM::NEUTRAL);
+// A touch is where the two models meet: their centres on the ground no further apart than their two
+// touch radii.
+TEST_F(AttackRegistry, BalloonsTouchOtherTeamsWhereTheModelsMeet) {
+    AttackMgr::UpdateBalloonPos("far", {9, 0, 9}, TEAM::NEUTRAL, 0.25f);
+    AttackMgr::UpdateBalloonPos("b1", {2.0f, 0, 1}, TEAM::NEUTRAL, 0.25f);
+    AttackMgr::UpdateBalloonPos("b2", {2.25f, 0, 1}, TEAM::NEUTRAL, 0.25f);
     struct Case {
         const char* what;
         Vector3 pos;
@@ -114,33 +116,35 @@ TEST_F(AttackRegistry, BalloonsTouchOtherTeamsWithinTheirReach) {
         const char* attacker;
     };
     const Case cases[] = {
-        {"0.3 away, first in order", {1.0f, 0, 1}, TEAM::TEAM1, true, "b1"},
-        {"0.31 from b1, 0.51 from b2", {1.61f, 0, 1}, TEAM::TEAM1, false, ""},
-        {"0.2 away on the ground, 0.32 in space", {1.3f, 0.25f, 1.2f}, TEAM::TEAM1, false, ""},
-        {"a balloon's own team", {1.3f, 0, 1}, TEAM::NEUTRAL, false, ""},
+        {"edges meet, first in order", {1.5f, 0, 1}, TEAM::TEAM1, true, "b1"},
+        {"edges 0.01 apart", {1.49f, 0, 1}, TEAM::TEAM1, false, ""},
+        {"floating high above, edges meeting on the ground", {1.5f, 0.6f, 1}, TEAM::TEAM1, true, "b1"},
+        {"side by side in the next lane", {2.0f, 0, 2}, TEAM::TEAM1, false, ""},
+        {"a balloon's own team", {2.0f, 0, 1}, TEAM::NEUTRAL, false, ""},
     };
     for (const Case& c : cases) {
         std::string attacker;
-        EXPECT_EQ(AttackMgr::IsTouchBalloon(c.pos, c.team, attacker), c.touched) << c.what;
+        EXPECT_EQ(AttackMgr::IsTouchBalloon(c.pos, 0.25f, c.team, attacker), c.touched) << c.what;
         EXPECT_EQ(attacker, c.attacker) << c.what;
     }
-
-    AttackMgr::UpdateBalloonPos("b1", {5, 0, 5}, TEAM::NEUTRAL);  // moved away: one entry, replaced
     std::string attacker;
-    ASSERT_TRUE(AttackMgr::IsTouchBalloon({1.0f, 0, 1}, TEAM::TEAM1, attacker));
+    EXPECT_TRUE(AttackMgr::IsTouchBalloon({1.2f, 0, 1}, 0.55f, TEAM::TEAM1, attacker)) << "a wider model";
+
+    AttackMgr::UpdateBalloonPos("b1", {5, 0, 5}, TEAM::NEUTRAL, 0.25f);  // moved away: one entry, replaced
+    ASSERT_TRUE(AttackMgr::IsTouchBalloon({1.75f, 0, 1}, 0.25f, TEAM::TEAM1, attacker));
     EXPECT_EQ(attacker, "b2");
     AttackMgr::RemoveBalloonInfo("b2");
     AttackMgr::RemoveBalloonInfo("never registered");
-    EXPECT_FALSE(AttackMgr::IsTouchBalloon({1.0f, 0, 1}, TEAM::TEAM1, attacker));
+    EXPECT_FALSE(AttackMgr::IsTouchBalloon({1.75f, 0, 1}, 0.25f, TEAM::TEAM1, attacker));
 }
 
 TEST_F(AttackRegistry, ResetForgetsTheLastMatch) {
     AttackMgr::AddExplodePos({1, 1}, TEAM::TEAM1, "p1", DIR::NONE);
-    AttackMgr::UpdateBalloonPos("b", {1.5f, 0, 1.5f}, TEAM::NEUTRAL);
+    AttackMgr::UpdateBalloonPos("b", {1.5f, 0, 1.5f}, TEAM::NEUTRAL, 0.3f);
     AttackMgr::Reset();
     std::string attacker;
     EXPECT_FALSE(AttackMgr::IsExplodePos({1, 1}, attacker));
-    EXPECT_FALSE(AttackMgr::IsTouchBalloon({1.5f, 0, 1.5f}, TEAM::TEAM1, attacker));
+    EXPECT_FALSE(AttackMgr::IsTouchBalloon({1.5f, 0, 1.5f}, 0.3f, TEAM::TEAM1, attacker));
 }
 
 }  // namespace

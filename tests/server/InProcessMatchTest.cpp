@@ -122,6 +122,50 @@ TEST_F(HostAndClient, TheHerosBombKillsTheLastEnemyScoresAndTurnsTheKillIntoGold
     EXPECT_EQ(GlobalData::normalGold, 20) << "one kill's gold";
 }
 
+// The hero walks right along its lane past a balloon that stands still: one in the same lane costs a
+// life where the two models meet, one in the next lane never touches.
+TEST_F(HostAndClient, ABalloonHurtsWhereItsModelMeetsTheHerosAndNotFromTheNextLane) {
+    ASSERT_TRUE(hero);
+    struct Case {
+        const char* what;
+        Vector2 balloonCell;
+        bool touched;
+    };
+    const Case cases[] = {
+        {"side by side in the next lane", {6, 3}, false},
+        {"head-on in one lane", {6, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Role* balloon = w.SpawnAsset("Prefab/Balloon", c.balloonCell, c.what);
+        ASSERT_TRUE(balloon);
+        server->GenerateServerRole(c.what, nullptr);
+        const float meet = hero->touchRadius() + balloon->touchRadius();
+        EXPECT_GT(meet, 0.5f) << "the models are wider than the old touch distance";
+        EXPECT_LT(meet, 1.0f) << "and narrower than a lane";
+        hero->SetPosition(MapUtility::Grid2World({2, 2}));
+        hero->Move(Vector2(1, 0));
+        float gapAtDeath = -1;
+        for (int frame = 0; frame < 60 * 4 && hero->isAlive(); ++frame) {
+            w.world.StepFrames(1);
+            const Vector3 d = balloon->transform().position() - hero->transform().position();
+            if (!hero->isAlive()) gapAtDeath = std::sqrt(d.x * d.x + d.z * d.z);
+        }
+        EXPECT_EQ(!hero->isAlive(), c.touched);
+        EXPECT_EQ(server->GetLife(heroId), c.touched ? 2 : 3);
+        if (c.touched) {
+            // The host decides one frame after the step that closed the gap.
+            EXPECT_LE(gapAtDeath, meet);
+            EXPECT_GT(gapAtDeath, meet - 0.15f) << "hurt when the models meet, not once they overlap";
+        } else {
+            EXPECT_GT(hero->posGrid().x, 6) << "it walked past";
+            hero->StopMove();
+            RoleMgr::Instance().DelRole(c.what);
+            w.world.StepFrames(2);
+        }
+    }
+}
+
 class EndlessHostAndClient : public HostAndClient {
 protected:
     EndlessHostAndClient() : HostAndClient(GAME_MODE::ENDLESS) {}
