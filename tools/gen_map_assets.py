@@ -99,14 +99,22 @@ def part(name, mesh, mat, size, offset=(0, 0, 0), rotation=None, shadow=False):
     return node
 
 
+# Blocks stand lower than the roles, so that the camera sees a bomb in the cell behind one.
+BLOCK_HEIGHT = 0.7
+
+
 def block(name, kind, parts):
-    """A block filling its cell; the root stands at the cell centre, 0.5 above the ground."""
+    """A block filling its cell's ground, BLOCK_HEIGHT tall. The parts are drawn for a unit cube about
+    the root, which stands at the cell centre 0.5 above the ground; the look squeezes them down onto
+    the ground."""
     for p in parts:
         p["components"][0]["m_sortingOrder"] = SORT_ORDER_BLOCK_ITEM
+    drop = round((BLOCK_HEIGHT - 1) / 2, 3)
+    look = {"name": "Look", "position": [0, drop, 0], "scale": [1, BLOCK_HEIGHT, 1], "children": parts}
     return {"name": name,
             "components": [{"type": "MapItem", "m_itemType": kind},
-                           {"type": "BoxCollider", "m_size": [1, 1, 1]}],
-            "children": parts}
+                           {"type": "BoxCollider", "m_center": [0, drop, 0], "m_size": [1, BLOCK_HEIGHT, 1]}],
+            "children": [look]}
 
 
 # ---- Stones: they stay, so they look heavy, cool and bevelled. ----

@@ -395,6 +395,8 @@ void Game::BindCameraToHero() {
     follow->setFlickerMove(false);
     follow->SetTarget(&hero->transform());
     follow->SetFollowInfo(user.GetCameraAngle(), user.GetCameraDstn());
+    follow->SetFraming(CONTROLS_BOTTOM, CONTROLS_TOP);
+    if (const MapLayer* map = MapLayer::Instance()) follow->SetArena(map->GetMapSize());
 }
 
 void Game::ChangeTeamColor(Role* role) {

@@ -25,6 +25,11 @@ public:
     static constexpr float REWARD_INTERVAL = 30;
     // Game seconds from the end of a match to its game-over dialog.
     static constexpr double GAME_OVER_DIALOG_DELAY = 2;
+    // Canvas heights that the controls cover during play: the fire pads and the joystick at the
+    // bottom (the two-button pad reaches highest), the status bar at the top. The camera frames the
+    // hero between them.
+    static constexpr float CONTROLS_BOTTOM = 464;
+    static constexpr float CONTROLS_TOP = 140;
 
     GAME_STATE gameState() const { return m_gameState; }
     bool isGameLoaded() const { return m_bGameLoaded; }

@@ -23,7 +23,7 @@ namespace {
 Ref<MapLayer> s_instance;
 
 constexpr float kGroundThickness = 0.01f;
-constexpr float kBorderHeight = 1.0f;
+constexpr float kBorderHeight = 0.7f;  // as low as the blocks, so that it hides no bomb in the first row
 constexpr float kBorderTopThickness = 0.04f;
 // Sizes arrive from files and the network; a bound keeps the cast defined and the ground finite.
 constexpr float kMaxCells = 4096;

@@ -6,11 +6,19 @@
 
 #include "TestWorld.h"
 #include "core/SceneObjectPool.h"
+#include "engine/Resources.h"
 #include "engine/SceneObject.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "world/AutoDestroy.h"
 #include "world/AutoTakeBack.h"
 #include "world/CameraFollow.h"
+#include "world/Game.h"
+#include "world/MapItem.h"
+#include "world/MapLayer.h"
 
 namespace bg {
 namespace {
@@ -117,6 +125,100 @@ TEST_F(CameraFollowTest, WithoutATargetThePointIsFollowed) {
     world.StepFrames(1, kStep);
     EXPECT_LT(Vector3::Distance(camera->transform().position(), Vector3(10, 8.660254f, 5)), 1e-4f);
 }
+
+// The game's camera over a 31 x 19 stage, its controls covering the bottom and the top of the screen;
+// checked through the camera's own projection.
+class FramedCamera : public ::testing::TestWithParam<Vector2> {
+protected:
+    static constexpr float kMapW = 31, kMapH = 19;
+
+    FramedCamera() {
+        Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+        SceneObject* go = SceneObject::Create("Main Camera");
+        camera = go->AddComponent<Camera>();
+        follow = go->AddComponent<CameraFollow>();
+        follow->SetFraming(Game::CONTROLS_BOTTOM, Game::CONTROLS_TOP);
+        follow->SetArena({kMapW, kMapH});
+    }
+    Vector3 Look(const Vector3& hero) {
+        follow->SetTargetPos(hero);
+        follow->UpdateCameraPos(true);
+        return camera->WorldToScreenPoint(hero + Vector3(0, 0.4f, 0));  // the model's middle
+    }
+    // How far past the map's border (one cell wide) the ground seen through a screen point lies.
+    float PastBorder(const Vector2& screen) const {
+        const Ray ray = camera->ScreenPointToRay(screen);
+        if (ray.direction.y >= 0) return 1e9f;
+        const Vector3 p = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+        const float dx = std::max({-1 - p.x, p.x - (kMapW + 1), 0.0f});
+        const float dz = std::max({-1 - p.z, p.z - (kMapH + 1), 0.0f});
+        return std::max(dx, dz);
+    }
+
+    test::TestWorld world;
+    Camera* camera = nullptr;
+    CameraFollow* follow = nullptr;
+};
+
+TEST_P(FramedCamera, TheHeroStaysInTheFreeBandAndTheViewOverTheArena) {
+    const float w = static_cast<float>(camera->pixelWidth());
+    const Vector2 band = follow->FreeBand();
+    ASSERT_GT(band.x, 0);
+    ASSERT_LT(band.y, static_cast<float>(camera->pixelHeight()));
+
+    Look({15.5f, 0, 9.5f});
+    const Vector3 middle = camera->WorldToScreenPoint({15.5f, 0, 9.5f});
+    EXPECT_NEAR(middle.y, (band.x + band.y) / 2, 0.02f * (band.y - band.x)) << "framed in the free band";
+    EXPECT_NEAR(middle.x, w / 2, 1);
+
+    for (float x : {0.5f, 15.5f, 30.5f})
+        for (float z : {0.5f, 9.5f, 18.5f}) {
+            SCOPED_TRACE(testing::Message() << "hero at " << x << ", " << z);
+            const Vector3 at = Look({x, 0, z});
+            EXPECT_GT(at.y, band.x) << "above the controls at the bottom";
+            EXPECT_LT(at.y, band.y) << "below the status bar";
+            EXPECT_GT(camera->WorldToScreenPoint({x - 0.3f, 0.4f, z}).x, 0) << "its whole model on screen";
+            EXPECT_LT(camera->WorldToScreenPoint({x + 0.3f, 0.4f, z}).x, w);
+            const float mid = (band.x + band.y) / 2;
+            EXPECT_LE(PastBorder({w / 2, band.y}), 1.05f) << "the top of the free band";
+            EXPECT_LE(PastBorder({w / 2, band.x}), 1.05f) << "the bottom of the free band";
+            EXPECT_LE(PastBorder({0, mid}), 1.05f) << "the framed row's left end";
+            EXPECT_LE(PastBorder({w, mid}), 1.05f) << "the framed row's right end";
+        }
+}
+
+// At the default angle and distance, a bomb in the cell behind a stone shows at least its upper half
+// above the stone wherever the pair stands in the free band.
+TEST_P(FramedCamera, ABombBehindAStoneStaysVisible) {
+    auto* map = SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
+    map->OnInitCustomMap({kMapW, kMapH}, GROUND_TYPE::TYPE1);
+    const auto bombLook = Resources::LoadTemplate("Prefab/Bomb");
+    ASSERT_TRUE(bombLook);
+    SceneObject* bomb = Instantiate(*bombLook, nullptr);
+    ASSERT_TRUE(bomb);
+    const float bombMiddle = bomb->GetComponent<BoxCollider>()->bounds().center().y;
+    const Vector2 band = follow->FreeBand();
+    const Vector3 hero(15.5f, 0, 9.5f);
+    Look(hero);
+    int checked = 0;
+    for (float z = 0; z + 1 < kMapH; ++z)
+        for (float x : {3.0f, 15.0f, 27.0f}) {
+            const MapItem* stone = map->CreateMapItem({x, z}, MAP_ITEM::STONE);
+            ASSERT_TRUE(stone);
+            const Bounds box = stone->GetComponent<BoxCollider>()->bounds();
+            // The stone's top edge on the far side, where it cuts into what lies behind.
+            const Vector3 edge = camera->WorldToScreenPoint({x + 0.5f, box.max.y, z + 1});
+            const Vector3 behind = camera->WorldToScreenPoint({x + 0.5f, bombMiddle, z + 1.5f});
+            if (behind.y < band.x || behind.y > band.y || edge.z <= 0) continue;
+            ++checked;
+            EXPECT_GT(behind.y, edge.y) << "stone at " << x << ", " << z;
+        }
+    EXPECT_GT(checked, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FramedCamera,
+                         ::testing::Values(Vector2(1920, 1080), Vector2(1280, 720), Vector2(1440, 1080),
+                                           Vector2(2400, 1080)));
 
 TEST(AutoTakeBackTest, ReturnsToThePoolAndRestartsItsCountdownWhenReused) {
     test::TempDir assets;

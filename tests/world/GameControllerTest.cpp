@@ -366,11 +366,16 @@ TEST_F(GameController, TheCameraFollowsTheHeroAtTheStoredAngleAndDistance) {
     EXPECT_FLOAT_EQ(follow->lookDownAngle(), 45);
     EXPECT_FLOAT_EQ(follow->targetDstn(), 7);
     w.world.Step(2);
-    // Up and back from the hero at 45 degrees, 7 units away.
+    // Up from the hero at 45 degrees and 7 units away, looking down at 45 degrees; back so far that
+    // the hero shows between the controls, and over the small map.
     const Vector3 offset = go->transform().position() - hero->transform().position();
-    EXPECT_NEAR(offset.x, 0, 0.01f);
     EXPECT_NEAR(offset.y, 7 * std::sin(45 * Mathf::Deg2Rad), 0.01f);
-    EXPECT_NEAR(offset.z, -7 * std::cos(45 * Mathf::Deg2Rad), 0.01f);
+    EXPECT_LT(offset.z, -7 * std::cos(45 * Mathf::Deg2Rad));
+    EXPECT_NEAR(go->transform().forward().y, -std::sin(45 * Mathf::Deg2Rad), 1e-5);
+    const Vector3 seen = go->GetComponent<Camera>()->WorldToScreenPoint(hero->transform().position());
+    const Vector2 band = follow->FreeBand();
+    EXPECT_GT(seen.y, band.x);
+    EXPECT_LT(seen.y, band.y);
 }
 
 TEST_F(GameController, PlayersWearTheirTeamColourOnlyInMultiPlayer) {

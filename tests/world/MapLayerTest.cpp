@@ -230,10 +230,10 @@ TEST_F(MapView, GroundAndBordersFrameTheMap) {
         Vector3 min, max;
     };
     const Border borders[] = {
-        {"UpBorder", {-1, 0, 13}, {16, 1, 14}},
-        {"DownBorder", {-1, 0, -1}, {16, 1, 0}},
-        {"LeftBorder", {-1, 0, 0}, {0, 1, 13}},
-        {"RightBorder", {15, 0, 0}, {16, 1, 13}},
+        {"UpBorder", {-1, 0, 13}, {16, 0.7f, 14}},
+        {"DownBorder", {-1, 0, -1}, {16, 0.7f, 0}},
+        {"LeftBorder", {-1, 0, 0}, {0, 0.7f, 13}},
+        {"RightBorder", {15, 0, 0}, {16, 0.7f, 13}},
     };
     for (const Border& b : borders) {
         SCOPED_TRACE(b.name);
