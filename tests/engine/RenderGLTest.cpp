@@ -95,6 +95,20 @@ TEST_F(RenderGLTest, TransparencyBlendsAndSortingOrderDecidesOverlaps) {
     EXPECT_EQ(display.Pixel(static_cast<int>(right.x), static_cast<int>(right.y)), (Color32{0, 0, 255, 255}));
 }
 
+// Fire and glows add their light onto what lies behind them instead of covering it.
+TEST_F(RenderGLTest, AnAdditiveMaterialAddsItsColourWeightedByItsAlpha) {
+    AddCamera(Color(0, 0.5f, 0, 1));
+    Material glow = Plain(Color(1, 0.5f, 0, 0.5f), false);
+    glow.additive = true;
+    Add("Quad", {0, 0, 0}, glow)->transform().setRotation(Quaternion::Euler(-90, 0, 0));
+    ASSERT_TRUE(display.Capture());
+    const Vector3 at = Camera::main()->WorldToScreenPoint({0, 0, 0});
+    const Color32 p = display.Pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_NEAR(p.r, 128, 3);
+    EXPECT_NEAR(p.g, 128 + 64, 3);
+    EXPECT_NEAR(p.b, 0, 3);
+}
+
 TEST_F(RenderGLTest, CheckerGroundAlternatesItsTwoTonesPerTile) {
     Camera* camera = AddCamera();
     camera->transform().setPosition({0, 6, 0});

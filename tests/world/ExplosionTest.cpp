@@ -319,10 +319,17 @@ TEST_F(Blast, BombAndFlameTemplatesYieldTheirClasses) {
         {"Prefab/BombBMB", [](SceneObject& go) { return go.GetComponent<Bomb_BMB>() != nullptr; }},
         {"EnergyBall/Prefabs/SimpleEnergyBall",
          [](SceneObject& go) {
+             // Glowing pieces: unlit, see-through, a hot core that adds its light.
              const auto* back = go.GetComponent<AutoTakeBack>();
-             const auto* renderer = go.GetComponentInChildren<MeshRenderer>();
-             return back && back->duration() <= 0.7f && renderer && renderer->sharedMaterial() &&
-                    renderer->sharedMaterial()->emission > 0 && renderer->sharedMaterial()->transparent;
+             bool unlit = true, seeThrough = true, adds = false;
+             for (const MeshRenderer* renderer : go.GetComponentsInChildren<MeshRenderer>()) {
+                 const Material* m = renderer->sharedMaterial().get();
+                 if (!m) return false;
+                 unlit = unlit && m->shader == Material::Shader::Unlit;
+                 seeThrough = seeThrough && (m->transparent || m->additive);
+                 adds = adds || m->additive;
+             }
+             return back && back->duration() <= 0.7f && unlit && seeThrough && adds;
          }},
     };
     for (const Case& c : cases) {

@@ -56,6 +56,8 @@ std::shared_ptr<Material> Material::Parse(std::string_view jsonText, const std::
                 m->tiling = v.get<Vector2>();
             } else if (key == "transparent") {
                 m->transparent = v.get<bool>();
+            } else if (key == "additive") {
+                m->additive = v.get<bool>();
             } else if (key == "emission") {
                 m->emission = v.get<float>();
             } else if (key == "colors") {

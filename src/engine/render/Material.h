@@ -4,7 +4,8 @@
 //     "transparent": false, "emission": 0, "colors": { "_To": "#FFFFFF", "_Alt": "#7CCB52" } }
 // Every member is optional. "shader" is "Lit" or "Unlit"; "texture" names a procedural texture
 // ("Checker", ...) or an image resource ("Textures/RoleIconAtlas"); "colors" are named colour
-// properties (team colours go to "_To").
+// properties (team colours go to "_To"). "additive": true adds the colour onto what lies behind (glows,
+// fire), weighted by its alpha; it implies "transparent".
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ public:
     std::string texture;
     Vector2 tiling{1, 1};
     bool transparent = false;
+    bool additive = false;
     float emission = 0;
 
     bool HasColor(std::string_view property) const {

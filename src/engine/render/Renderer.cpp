@@ -84,7 +84,9 @@ void MaterialState(DrawState& s, const Material* mat, const Texture* texture) {
         s.tiling = Vector2(mat->tiling.x * uvScale, mat->tiling.y * uvScale);
         s.emission = mat->emission;
         s.lit = mat->shader == Material::Shader::Lit;
-        s.blend = mat->transparent ? BlendMode::Alpha : BlendMode::Opaque;
+        s.blend = mat->additive      ? BlendMode::Additive
+                  : mat->transparent ? BlendMode::Alpha
+                                     : BlendMode::Opaque;
     } else {
         s.tiling = Vector2(uvScale, uvScale);
     }
