@@ -37,16 +37,16 @@ MATERIALS = {
     "Ground/GroundBorder": material("#3B4252"),
     "Ground/GroundBorderTop": material("#5E6A80"),
 
-    "Block/Stone": material("#7B8794"),
-    "Block/StoneTop": material("#A3AEBA"),
-    "Block/Sandstone": material("#B8976A"),
-    "Block/SandstoneTop": material("#D6B98A"),
-    "Block/Boulder": material("#6F665C"),
+    "Block/Stone": material("#475261"),
+    "Block/StoneTop": material("#C3CCD6"),
+    "Block/Sandstone": material("#4F4A6A"),
+    "Block/SandstoneTop": material("#B9AED0"),
+    "Block/Boulder": material("#5B524A"),
     "Block/Snow": material("#F4F8FB"),
-    "Block/IceStone": material("#4F86B0"),
-    "Block/IceStoneTop": material("#9CCBEA"),
-    "Block/Obsidian": material("#2B2733"),
-    "Block/ObsidianTop": material("#54466E", emission=0.15),
+    "Block/IceStone": material("#3D6F99"),
+    "Block/IceStoneTop": material("#A8D8F2"),
+    "Block/Obsidian": material("#1E1B24"),
+    "Block/ObsidianTop": material("#8A78B8", emission=0.15),
 
     "Block/BrickWall": material("#C8753A", texture="Brick", colors={"_Alt": "#8A4B22"}),
     "Block/Crate": material("#B5834A"),
@@ -117,7 +117,8 @@ def block(name, kind, parts):
             "children": [look]}
 
 
-# ---- Stones: they stay, so they look heavy, cool and bevelled. ----
+# ---- Stones: they stay, so they look heavy, cool and bevelled. Each has a dark body and a light top,
+# so that one of the two stands out from every ground, the dark volcanic one included. ----
 
 def bevelled(body_mat, top_mat, body=0.94, top=0.78):
     return [part("Body", "Box", body_mat, (body, 0.86, body), (0, -0.07, 0)),
@@ -126,7 +127,7 @@ def bevelled(body_mat, top_mat, body=0.94, top=0.78):
 
 STONES = {
     "Stone": (STONE, bevelled("Block/Stone", "Block/StoneTop")),
-    "Stone2": (STONE2, [  # sandstone column: a wide plinth, the shaft, a narrower capital
+    "Stone2": (STONE2, [  # a cool dusk-sandstone column, unlike the warm sand and walls: plinth, shaft, capital
         part("Base", "Box", "Block/Sandstone", (0.96, 0.2, 0.96), (0, -0.4, 0)),
         part("Shaft", "Cylinder", "Block/Sandstone", (0.7, 0.66, 0.7), (0, 0.03, 0)),
         part("Cap", "Box", "Block/SandstoneTop", (0.8, 0.14, 0.8), (0, 0.43, 0))]),

@@ -1,13 +1,19 @@
 // The map view: placing cells, the blocking rule, the ground and its borders, and the shipped looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include <memory>
 #include <string>
 
 #include "TestWorld.h"
 #include "core/AppConst.h"
+#include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "map/MapDataMgr.h"
 #include "move/MapUtility.h"
@@ -333,6 +339,44 @@ TEST_F(MapView, LoadedCellsGoToTheLayerTheirKindSelects) {
     EXPECT_EQ(layer->GetHideItem({1, 1})->ItemType(), MAP_ITEM::ITEM_SHOE);
     EXPECT_FALSE(layer->IsGridBlocked({1, 1}));
     EXPECT_TRUE(log.Contains(LogType::Error, "has hide object already!"));
+}
+
+// CIE L*a*b* of an sRGB colour, for the distance a viewer sees between two colours.
+std::array<double, 3> Lab(const Color& c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    auto f = [](double v) { return v > 0.008856 ? std::cbrt(v) : 7.787 * v + 16.0 / 116; };
+    const double x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const double y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const double z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    return {116 * y - 16, 500 * (x - y), 200 * (y - z)};
+}
+
+double ColourDistance(const Color& a, const Color& b) {
+    const auto p = Lab(a), q = Lab(b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+// Every stone has a part whose colour lies far from both tones of every ground, so that no stage,
+// custom maps with any mix included, hides its stones in the ground.
+TEST(MapLooks, EveryStoneStandsOutFromEveryGround) {
+    test::TestWorld world;
+    for (const char* stone :
+         {"Prefab/Stone", "Prefab/Stone2", "Prefab/Stone3", "Prefab/Stone4", "Prefab/Stone5"}) {
+        auto tmpl = Resources::LoadTemplate(stone);
+        ASSERT_TRUE(tmpl) << stone;
+        SceneObject* go = Instantiate(*tmpl);
+        for (int n = 1; n <= 5; ++n) {
+            const auto ground = Material::Load("Material/Ground/Ground" + std::to_string(n));
+            ASSERT_TRUE(ground);
+            for (const Color& tone : {ground->color, ground->GetColor("_Alt")}) {
+                double best = 0;
+                for (const MeshRenderer* part : go->GetComponentsInChildren<MeshRenderer>())
+                    best = std::max(best, ColourDistance(part->sharedMaterial()->color, tone));
+                EXPECT_GE(best, 30) << stone << " on ground " << n;
+            }
+        }
+    }
 }
 
 }  // namespace
