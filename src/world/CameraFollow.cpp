@@ -18,8 +18,11 @@ constexpr float kCanvasWidth = 1920;
 constexpr float kCanvasHeight = 1080;
 // The border's cell and one cell of what lies beyond it.
 constexpr float kArenaMargin = 2;
-// How far inside the free band the followed point stays when the arena pushes the view.
+// How far inside the free band the followed point stays when the arena pushes the view: below it and
+// to the sides the model's own reach on the ground; above it the room for the model's height and the
+// pop of its death.
 constexpr float kKeepInside = 0.5f;
+constexpr float kRoomAbove = 1.7f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 struct View {
@@ -31,12 +34,12 @@ struct View {
     float farClip;
 };
 
-// Where on the ground (x, z from the camera) a screen point, in -1..1 across and up, looks; none at or
-// above the horizon or past the far plane.
-std::optional<Vector2> GroundOffset(const View& v, float nx, float ny) {
+// Where a screen point, in -1..1 across and up, meets the level `above` the ground (x, z from the
+// camera); none at or above the horizon or past the far plane.
+std::optional<Vector2> GroundOffset(const View& v, float nx, float ny, float above = 0) {
     const Vector3 dir = v.forward + v.up * (ny * v.tanHalfV) + Vector3(nx * v.tanHalfH, 0, 0);
-    if (dir.y > -1e-4f) return std::nullopt;
-    const float t = v.height / -dir.y;
+    if (dir.y > -1e-4f || v.height <= above) return std::nullopt;
+    const float t = (v.height - above) / -dir.y;
     if (t * dir.magnitude() > v.farClip) return std::nullopt;
     return Vector2(dir.x * t, dir.z * t);
 }
@@ -132,7 +135,8 @@ Vector3 CameraFollow::WantedPosition(const Vector3& focus) const {
     const auto freeTop = GroundOffset(v, 0, bandTop);
     wanted.z = ClampOrCentre(wanted.z, screenBottom ? -kArenaMargin - screenBottom->y : -kInf,
                              freeTop ? m_arenaSize.y + kArenaMargin - freeTop->y : kInf);
-    const float keepLo = freeTop ? focus.z - freeTop->y + kKeepInside : -kInf;
+    const auto roomTop = GroundOffset(v, 0, bandTop, kRoomAbove);
+    const float keepLo = roomTop ? focus.z - roomTop->y : -kInf;
     const float keepHi = freeBottom ? focus.z - freeBottom->y - kKeepInside : kInf;
     if (keepLo <= keepHi) wanted.z = std::clamp(wanted.z, keepLo, keepHi);
 

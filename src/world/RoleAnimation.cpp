@@ -12,6 +12,11 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * Mathf::PI;
 constexpr float kSquashShare = 0.2f;  // of the death animation spent squashing before the shrink
+// A dying model pops this high, above the flames of the blast that usually killed it, within this
+// share of its death, turning as it goes.
+constexpr float kDeathLift = 1.1f;
+constexpr float kLiftShare = 0.45f;
+constexpr float kDeathTurn = 540.0f;
 
 // A fully saturated, bright colour at `hue` (0..1 around the colour circle).
 Color Rainbow(float hue, float alpha) {
@@ -65,8 +70,11 @@ void RoleAnimation::OnAnimatorBool(const std::string& name, bool value) {
         if (MeshRenderer* renderer = r.get()) renderer->material().transparent = true;
 }
 
-void RoleAnimation::DeathPose(float t, Vector3& scale, float& alpha) const {
+void RoleAnimation::DeathPose(float t, Vector3& scale, float& lift, float& turn, float& alpha) const {
     const float squashEnd = m_deathTime * kSquashShare;
+    const float rise = Mathf::Clamp01((t - squashEnd) / (m_deathTime * kLiftShare));
+    lift = kDeathLift * (1 - (1 - rise) * (1 - rise));
+    turn = kDeathTurn * rise;
     if (t >= m_deathTime) {
         scale = Vector3::zero;
         alpha = 0;
@@ -79,7 +87,7 @@ void RoleAnimation::DeathPose(float t, Vector3& scale, float& alpha) const {
         return;
     }
     const float k = 1 - Mathf::Clamp01((t - squashEnd) / (m_deathTime - squashEnd));
-    scale = Vector3(1.3f, 0.6f, 1.3f) * (k * k);
+    scale = Vector3(1.3f, 0.6f, 1.3f) * k;
     alpha = k;
 }
 
@@ -99,9 +107,11 @@ void RoleAnimation::Update() {
     Transform& tr = transform();
     if (isDying()) {
         Vector3 scale;
-        float alpha = 0;
-        DeathPose(static_cast<float>(now - m_tmDeath), scale, alpha);
+        float lift = 0, turn = 0, alpha = 0;
+        DeathPose(static_cast<float>(now - m_tmDeath), scale, lift, turn, alpha);
         tr.setLocalScale(Vector3::Scale(m_restScale, scale));
+        tr.setLocalPosition(m_restPosition + Vector3(0, lift, 0));
+        tr.setLocalRotation(m_restRotation * Quaternion::Euler(0, turn, 0));
         ApplyTint(alpha, -1);
         return;
     }

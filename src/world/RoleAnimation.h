@@ -2,8 +2,8 @@
 // The procedural animation of a role's model, on the model's object under the role: idle bob,
 // breathing or spin, a hop while the role walks, a shimmer for barely visible kinds and a colour
 // cycle for rainbow parts. It follows the role's Animator: once "IsAlive" turns false, or "Dead"
-// true for a role that can die, a squash shrinks and fades the model away within m_deathTime. Game
-// time, so it rests while the game is paused.
+// true for a role that can die, the model squashes, pops up out of the fire on its cell with a spin,
+// and shrinks and fades away within m_deathTime. Game time, so it rests while the game is paused.
 #include <string>
 #include <vector>
 
@@ -32,8 +32,9 @@ protected:
 
 private:
     void OnAnimatorBool(const std::string& name, bool value);
-    // Scale factor and tint alpha factor of the death animation at `t` seconds into it.
-    void DeathPose(float t, Vector3& scale, float& alpha) const;
+    // Scale factor, rise above the rest position, turn (degrees) and tint alpha factor of the death
+    // animation at `t` seconds into it.
+    void DeathPose(float t, Vector3& scale, float& lift, float& turn, float& alpha) const;
     void ApplyTint(float alphaFactor, float hue);
 
     float m_bobHeight = 0;     // world units above and below the rest height
@@ -43,7 +44,7 @@ private:
     float m_walkBounce = 0;    // height of the hops while the role moves, two per cell
     float m_shimmer = 0;       // relative change of the tint's alpha, for barely visible kinds
     float m_hueCycle = 0;      // seconds per turn through the colour circle; 0 keeps the colours
-    float m_deathTime = 1.2f;  // seconds of the death animation
+    float m_deathTime = 1.5f;  // seconds of the death animation
 
     Ref<Animator> m_animator;
     Ref<Role3D> m_role;

@@ -177,6 +177,8 @@ TEST_P(FramedCamera, TheHeroStaysInTheFreeBandAndTheViewOverTheArena) {
             const Vector3 at = Look({x, 0, z});
             EXPECT_GT(at.y, band.x) << "above the controls at the bottom";
             EXPECT_LT(at.y, band.y) << "below the status bar";
+            EXPECT_LT(camera->WorldToScreenPoint({x, 1.7f, z}).y, band.y)
+                << "room for its height and its death's pop";
             EXPECT_GT(camera->WorldToScreenPoint({x - 0.3f, 0.4f, z}).x, 0) << "its whole model on screen";
             EXPECT_LT(camera->WorldToScreenPoint({x + 0.3f, 0.4f, z}).x, w);
             const float mid = (band.x + band.y) / 2;

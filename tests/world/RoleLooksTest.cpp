@@ -186,6 +186,29 @@ TEST(RoleLooks, DyingRolesShrinkAndFadeWhileFiringMachinesStay) {
     EXPECT_FALSE(machineModel->gameObject().GetComponent<RoleAnimation>()->isDying());
 }
 
+// The blast that kills a bomber covers its cell for 0.7 s: the dying model pops up above the flames
+// and is still plainly there when they are gone, the player's own bomber like every other.
+TEST(RoleLooks, ADyingPlayersBomberPopsUpOutOfTheFire) {
+    test::TestWorld world;
+    RoleScene scene({9, 7});
+    Role* hero = scene.Make(R::Bomber_Normal, {2, 2}, "hero");
+    ASSERT_TRUE(hero);
+    hero->MakePlayer();
+    world.StepFrames(2);
+    Transform* model = hero->transform().Find("Model");
+    ASSERT_TRUE(model);
+    auto* body = model->Find("Body")->gameObject().GetComponent<MeshRenderer>();
+    const float rest = model->localPosition().y;
+
+    hero->OnDead();
+    world.Step(0.75);
+    EXPECT_GT(model->localPosition().y - rest, 0.9f) << "above the flames, which reach about 1";
+    EXPECT_GT(model->localScale().y, 0.3f);
+    EXPECT_GT(body->color().a, 0.5f);
+    world.Step(0.8);
+    EXPECT_NEAR(model->localScale().y, 0, 1e-3f) << "gone before the role is removed at 2 s";
+}
+
 TEST(RoleLooks, WalkingRolesHopAndRestWhenTheyStop) {
     test::TestWorld world;
     RoleScene scene({9, 7});
