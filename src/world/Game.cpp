@@ -32,9 +32,11 @@
 #include "world/GlobalData.h"
 #include "world/MapItem.h"
 #include "world/MapLayer.h"
+#include "world/RoleAnimation.h"
 #include "world/RoleColor.h"
 #include "world/RoleFactory.h"
 #include "world/RoleMgr.h"
+#include "world/WinBurst.h"
 
 namespace bg {
 namespace {
@@ -195,11 +197,20 @@ void Game::OnGameOver(const MsgGameOver& msg) {
     else
         UserScoreMgr::Instance().UpdateUserScore(GlobalData::selectCustomMap, GlobalData::gameMode,
                                                  heroScore);
+    if (msg.overType == MsgGameOver::OVER_TYPE::WIN) CelebrateWin();
     StartRoutine(OpenGameOverDialog());
     if (msg.overType != MsgGameOver::OVER_TYPE::WIN)
         CustomAnalytics::LogLevelFail(AnalyticsLevel());
     else
         CustomAnalytics::LogLevelComplete(AnalyticsLevel());
+}
+
+// In the pause before the dialog the hero cheers under a burst of confetti.
+void Game::CelebrateWin() {
+    Role* hero = RoleMgr::Instance().GetHero();
+    if (!hero || !hero->isAlive()) return;
+    if (auto* animation = hero->gameObject().GetComponentInChildren<RoleAnimation>()) animation->Celebrate();
+    WinBurst::Play(hero->transform().position(), &gameObject().transform());
 }
 
 Routine Game::OpenGameOverDialog() {

@@ -109,6 +109,7 @@ private:
     // Sends a map request on the next frame, if this device still has a client then.
     void SendMapRequest(int16_t msgType, GAME_MODE gameMode, bool bStage, int nStage,
                         const std::string& customMap);
+    void CelebrateWin();
     Routine OpenGameOverDialog();
     void OnDisconnectConfirm();
     void AddHeroGold(const std::string& guidRole, MAP_ITEM item) const;

@@ -17,6 +17,11 @@ constexpr float kSquashShare = 0.2f;  // of the death animation spent squashing 
 constexpr float kDeathLift = 1.1f;
 constexpr float kLiftShare = 0.45f;
 constexpr float kDeathTurn = 540.0f;
+// The cheer fits inside the pause between a win and the game-over dialog.
+constexpr float kCelebrateTime = 1.8f;
+constexpr float kCelebrateHops = 3;
+constexpr float kCelebrateHeight = 0.6f;
+constexpr float kCelebrateTurn = 720.0f;
 
 // A fully saturated, bright colour at `hue` (0..1 around the colour circle).
 Color Rainbow(float hue, float alpha) {
@@ -91,6 +96,14 @@ void RoleAnimation::DeathPose(float t, Vector3& scale, float& lift, float& turn,
     alpha = k;
 }
 
+void RoleAnimation::Celebrate() {
+    if (!isDying()) m_tmCelebrate = Time::time();
+}
+
+bool RoleAnimation::isCelebrating() const {
+    return m_tmCelebrate >= 0 && Time::time() - m_tmCelebrate < kCelebrateTime;
+}
+
 void RoleAnimation::ApplyTint(float alphaFactor, float hue) {
     for (size_t i = 0; i < m_renderers.size(); ++i) {
         MeshRenderer* r = m_renderers[i].get();
@@ -130,10 +143,16 @@ void RoleAnimation::Update() {
             m_walkDistance = 0;
         }
     }
+    Quaternion rotation = m_restRotation;
+    if (isCelebrating()) {
+        const auto share = static_cast<float>((now - m_tmCelebrate) / kCelebrateTime);
+        position.y += kCelebrateHeight * std::fabs(std::sin(share * kCelebrateHops * Mathf::PI));
+        rotation = rotation * Quaternion::Euler(0, kCelebrateTurn * share, 0);
+    }
     tr.setLocalPosition(position);
     tr.setLocalScale(Vector3::Scale(m_restScale, scale));
-    if (m_spinSpeed != 0)
-        tr.setLocalRotation(m_restRotation * Quaternion::Euler(0, std::fmod(t * m_spinSpeed, 360.0f), 0));
+    if (m_spinSpeed != 0) rotation = rotation * Quaternion::Euler(0, std::fmod(t * m_spinSpeed, 360.0f), 0);
+    tr.setLocalRotation(rotation);
     if (m_shimmer > 0 || m_hueCycle > 0) {
         const float alpha = 1 + m_shimmer * std::sin(t * kTwoPi / 1.3f + m_phase);
         ApplyTint(alpha, m_hueCycle > 0 ? t / m_hueCycle : -1);

@@ -23,6 +23,9 @@ class RoleAnimation : public Component {
     BG_COMPONENT(RoleAnimation)
 public:
     bool isDying() const { return m_tmDeath >= 0; }
+    // A short cheer: hops and a turn, for the win of a match.
+    void Celebrate();
+    bool isCelebrating() const;
 
 protected:
     void Awake() override;
@@ -57,6 +60,7 @@ private:
     float m_phase = 0;
     float m_walkDistance = 0;  // cells walked since the role last stood still
     double m_tmDeath = -1;
+    double m_tmCelebrate = -1;
 };
 
 }  // namespace bg

@@ -28,6 +28,8 @@
 #include "world/CameraFollow.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
+#include "world/RoleAnimation.h"
+#include "world/WinBurst.h"
 
 namespace bg {
 namespace {
@@ -261,6 +263,45 @@ TEST_F(GameController, KillsBecomePlainGoldAndTheDialogOpensTwoSecondsOfGameTime
     EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING);
     EXPECT_FLOAT_EQ(game->GetLeftTime(), 45);
     EXPECT_FALSE(UIManager::Instance().GetDialog<DlgGameOver>());
+}
+
+// A win keeps the dialog's two seconds; in them the hero cheers under confetti, all gone when the
+// dialog opens. A loss has neither.
+TEST_F(GameController, AWinLetsTheHeroCheerUnderConfettiBeforeTheDialog) {
+    Canvas::Create("MainCanvas");
+    Role* hero = w.SpawnAsset("Prefab/BomberNormal", {3, 3}, "hero", TEAM::TEAM1);
+    ASSERT_TRUE(hero);
+    hero->MakePlayer();
+    game->OnStartGame();
+    Transform* model = hero->transform().Find("Model");
+    ASSERT_TRUE(model);
+    const auto* animation = model->gameObject().GetComponent<RoleAnimation>();
+    MsgGameOver win = Over({"hero"}, {10});
+    win.overType = MsgGameOver::OVER_TYPE::WIN;
+    game->OnGameOver(win);
+
+    float highest = 0;
+    for (int i = 0; i < 30; ++i) {
+        w.world.StepFrames(1);
+        highest = std::max(highest, model->localPosition().y);
+    }
+    EXPECT_TRUE(animation->isCelebrating());
+    EXPECT_GT(highest, 0.4f) << "it hops";
+    Ref<WinBurst> burst = game->gameObject().GetComponentInChildren<WinBurst>();
+    ASSERT_TRUE(burst);
+    EXPECT_EQ(burst->pieceCount(), static_cast<size_t>(WinBurst::kPieces));
+    EXPECT_FALSE(UIManager::Instance().GetDialog<DlgGameOver>());
+
+    w.world.Step(1.45);  // 1.95 s after the end
+    EXPECT_FALSE(animation->isCelebrating());
+    EXPECT_FALSE(burst) << "the confetti is gone";
+    EXPECT_FALSE(UIManager::Instance().GetDialog<DlgGameOver>());
+    w.world.Step(0.1);
+    EXPECT_TRUE(UIManager::Instance().GetDialog<DlgGameOver>());
+
+    game->OnGameOver(Over({"hero"}, {10}));
+    w.world.StepFrames(2);
+    EXPECT_FALSE(game->gameObject().GetComponentInChildren<WinBurst>()) << "no cheer for a loss";
 }
 
 class Interstitial : public GameController {
