@@ -76,6 +76,7 @@ void Game::OnDestroy() {
 
 void Game::Update() {
     if (Time::timeScale() < 0.001f || m_gameState != GAME_STATE::PLAYING) return;
+    UpdateCameraFraming();
     if (GlobalData::gameMode == GAME_MODE::ENDLESS || m_timeLeft <= 0) return;
     m_timeLeft = std::max(m_timeLeft - Time::deltaTime(), 0.0f);
 }
@@ -393,6 +394,26 @@ void Game::UpdateGamePadKey(bool bOpenGamePad) {
     const bool thrower = hero->GetComponent<ActionBomberThrow1>() ||
                          hero->GetComponent<ActionBomberThrow3>() || hero->GetComponent<ActionThrowTarget>();
     DialogHooks::enablePadKey(bOpenGamePad, !thrower, thrower);
+    m_bTwoButtonPad = thrower;
+}
+
+float Game::ControlsBottom(float padScale, bool twoButtonPad) {
+    // The layouts of the shortcut bar (20 up, 204 tall), the joystick ring (centre 300 up, radius 150)
+    // and the one- and two-button pads (80 up and 240 tall, 64 up and 400 tall), which the pad size
+    // scales about the ring's centre and the pads' bottom corner.
+    constexpr float kShortcutBarTop = 224;
+    const float ring = 300 + 150 * padScale;
+    const float pad = twoButtonPad ? 64 + 400 * padScale : 80 + 240 * padScale;
+    return std::max({kShortcutBarTop, ring, pad});
+}
+
+// The pad size may change in the menu and the pad layout with the hero's kind.
+void Game::UpdateCameraFraming() {
+    Camera* camera = Camera::main();
+    CameraFollow* follow = camera ? camera->GetComponent<CameraFollow>() : nullptr;
+    if (follow)
+        follow->SetFraming(ControlsBottom(UserDataMgr::Instance().GetGamePadScale(), m_bTwoButtonPad),
+                           CONTROLS_TOP);
 }
 
 void Game::BindCameraToHero() {
@@ -406,7 +427,7 @@ void Game::BindCameraToHero() {
     follow->setFlickerMove(false);
     follow->SetTarget(&hero->transform());
     follow->SetFollowInfo(user.GetCameraAngle(), user.GetCameraDstn());
-    follow->SetFraming(CONTROLS_BOTTOM, CONTROLS_TOP);
+    UpdateCameraFraming();
     if (const MapLayer* map = MapLayer::Instance()) follow->SetArena(map->GetMapSize());
 }
 

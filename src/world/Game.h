@@ -25,11 +25,11 @@ public:
     static constexpr float REWARD_INTERVAL = 30;
     // Game seconds from the end of a match to its game-over dialog.
     static constexpr double GAME_OVER_DIALOG_DELAY = 2;
-    // Canvas heights that the controls cover during play: the fire pads and the joystick at the
-    // bottom (the two-button pad reaches highest), the status bar at the top. The camera frames the
-    // hero between them.
-    static constexpr float CONTROLS_BOTTOM = 464;
-    static constexpr float CONTROLS_TOP = 140;
+    // Canvas heights that the play controls cover; the camera frames the hero between them. At the top
+    // the status bar with its row of badges; at the bottom the shortcut bar, the joystick ring and the
+    // fire pad, the last two grown by the pad size setting.
+    static constexpr float CONTROLS_TOP = 232;
+    static float ControlsBottom(float padScale, bool twoButtonPad);
 
     GAME_STATE gameState() const { return m_gameState; }
     bool isGameLoaded() const { return m_bGameLoaded; }
@@ -109,6 +109,7 @@ private:
     // Sends a map request on the next frame, if this device still has a client then.
     void SendMapRequest(int16_t msgType, GAME_MODE gameMode, bool bStage, int nStage,
                         const std::string& customMap);
+    void UpdateCameraFraming();
     void CelebrateWin();
     Routine OpenGameOverDialog();
     void OnDisconnectConfirm();
@@ -135,6 +136,7 @@ private:
     int m_nLife = 0;
     float m_timeLeft = 0;
     GAME_STATE m_gameState = GAME_STATE::NONE;
+    bool m_bTwoButtonPad = false;
     bool m_bGameLoaded = false;
 };
 

@@ -13,6 +13,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "input/DlgJoystick.h"
+#include "input/DlgShortcutKey.h"
+#include "ui/DlgStatusBar.h"
+#include "ui/UIManager.h"
 #include "world/AutoDestroy.h"
 #include "world/AutoTakeBack.h"
 #include "world/CameraFollow.h"
@@ -137,7 +144,8 @@ protected:
         SceneObject* go = SceneObject::Create("Main Camera");
         camera = go->AddComponent<Camera>();
         follow = go->AddComponent<CameraFollow>();
-        follow->SetFraming(Game::CONTROLS_BOTTOM, Game::CONTROLS_TOP);
+        // The first start's pad size with the taller, two-button pad.
+        follow->SetFraming(Game::ControlsBottom(1.2f, true), Game::CONTROLS_TOP);
         follow->SetArena({kMapW, kMapH});
     }
     Vector3 Look(const Vector3& hero) {
@@ -215,7 +223,50 @@ TEST_P(FramedCamera, ABombBehindAStoneStaysVisible) {
             ++checked;
             EXPECT_GT(behind.y, edge.y) << "stone at " << x << ", " << z;
         }
-    EXPECT_GT(checked, 20);
+    EXPECT_GE(checked, 9) << "three columns over the rows of the free band";
+}
+
+// The covered heights the game frames with are what the play dialogs draw: no visible widget of the
+// status bar, the shortcut bar or either fire-pad layout reaches into the free band.
+TEST_P(FramedCamera, TheFreeBandIsWhatThePlayControlsLeave) {
+    Canvas::Create("MainCanvas");
+    UIManager& ui = UIManager::Instance();
+    ASSERT_TRUE(ui.OpenDialog<DlgStatusBar>());
+    ASSERT_TRUE(ui.OpenDialog<DlgShortcutKey>());
+    DlgJoystick* pad = ui.OpenDialog<DlgJoystick>();
+    ASSERT_TRUE(pad);
+    const float h = static_cast<float>(camera->pixelHeight());
+    for (const auto& [padScale, twoButtons] : {std::pair{1.0f, false},
+                                               {1.0f, true},
+                                               {1.2f, false},
+                                               {1.2f, true},
+                                               {1.6f, true},
+                                               {2.0f, false},
+                                               {2.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "pad size " << padScale << (twoButtons ? ", two buttons" : ""));
+        pad->EnablePadKey(!twoButtons, twoButtons);
+        pad->SetGamePadScale(padScale);
+        follow->SetFraming(Game::ControlsBottom(padScale, twoButtons), Game::CONTROLS_TOP);
+        world.StepFrames(1);
+        const Vector2 band = follow->FreeBand();
+        if (band == Vector2(0, h)) continue;  // no room left between them: the whole screen is framed
+        int seen = 0;
+        for (SceneObject* root : {&ui.GetDialog<DlgStatusBar>()->gameObject(),
+                                  &ui.GetDialog<DlgShortcutKey>()->gameObject(), &pad->gameObject()})
+            for (const Graphic* graphic : root->GetComponentsInChildren<Graphic>()) {
+                const auto* rt = graphic->gameObject().GetComponent<RectTransform>();
+                if (!rt || !graphic->gameObject().activeInHierarchy() || graphic->drawColor().a <= 0)
+                    continue;
+                const Rect r = rt->rect();
+                const Affine2D m = rt->localToScreen();
+                const float y0 = m.Apply({r.x, r.y}).y, y1 = m.Apply({r.x, r.y + r.height}).y;
+                ++seen;
+                EXPECT_TRUE(std::max(y0, y1) <= band.x + 0.5f || std::min(y0, y1) >= band.y - 0.5f)
+                    << graphic->gameObject().name() << " spans " << y0 << ".." << y1 << " of the free band "
+                    << band.x << ".." << band.y;
+            }
+        EXPECT_GT(seen, 20);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FramedCamera,
