@@ -81,5 +81,26 @@ void BM_PrefsSaveAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSaveAndLoad);
 
+// Saving must stay linear in the number of keys, far beyond the dozen a real game keeps.
+void BM_PrefsSaveKeys(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / fmt::format("blastgrid-bench-{}", ::getpid());
+    std::filesystem::create_directories(dir);
+    Prefs::Load(dir.string());
+    Prefs::DeleteAll();
+    for (int64_t i = 0; i < state.range(0); ++i)
+        Prefs::SetInt(fmt::format("Key_{:06}", i), static_cast<int>(i));
+    for (auto _ : state)
+        if (!Prefs::Save()) state.SkipWithError("save failed");
+    state.SetComplexityN(state.range(0));
+    Prefs::DeleteAll();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsSaveKeys)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 }  // namespace
 }  // namespace bg

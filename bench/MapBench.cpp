@@ -1,5 +1,6 @@
-// Map costs: reading a stage file, showing it in the map view, and the blocked-cell query that
-// movement, path finding and behaviours ask many times a frame.
+// Map costs: reading a stage file, reading maps far larger than any real one (the reader must stay
+// linear in the entries), showing a stage in the map view, and the blocked-cell query that movement,
+// path finding and behaviours ask many times a frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -41,6 +42,34 @@ void BM_LoadStageFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadStageFile);
+
+// A map whose block layer holds `entries` cells, row by row on a 1000-cell-wide grid.
+std::string MapWithEntries(int64_t entries) {
+    MapData map;
+    map.mapSize = {1000, static_cast<float>(entries / 1000 + 1)};
+    for (int64_t i = 0; i < entries; ++i)
+        map.AddBlockItem({static_cast<float>(i % 1000), static_cast<float>(i / 1000)}, MAP_ITEM::WALL);
+    return map.ToJson();
+}
+
+void BM_ReadMapEntries(benchmark::State& state) {
+    const std::string text = MapWithEntries(state.range(0));
+    for (auto _ : state) {
+        auto map = MapData::FromJson(text);
+        if (!map || static_cast<int64_t>(map->dictBlock.size()) != state.range(0))
+            state.SkipWithError("not read");
+        benchmark::DoNotOptimize(map);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadMapEntries)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // A map view showing stage 1.
 struct StageView {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 
 namespace bg {
@@ -258,42 +259,6 @@ Dict ReadDictionary(const json& j, const Where& where) {
     return dict;
 }
 
-// The JSON reader keeps the last of two members with the same name; a file that says two things
-// about one member is refused instead.
-json ParseRefusingDuplicateMembers(std::string_view text) {
-    std::vector<std::vector<std::string>> names;  // member names per open object; inner capacity reused
-    size_t depth = 0;
-    std::string duplicate;
-    json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-                if (names.size() <= depth) names.emplace_back();
-                names[depth++].clear();
-                break;
-            case json::parse_event_t::object_end:
-                --depth;
-                break;
-            case json::parse_event_t::key: {
-                auto& open = names[depth - 1];
-                const auto& name = parsed.get_ref<const std::string&>();
-                if (std::find(open.begin(), open.end(), name) != open.end()) {
-                    if (duplicate.empty()) duplicate = name;
-                } else {
-                    open.push_back(name);
-                }
-                break;
-            }
-            default:
-                break;
-        }
-        return true;
-    };
-    json j = json::parse(text.begin(), text.end(), callback);
-    if (!duplicate.empty())
-        throw FormatError(fmt::format("member \"{0}\" appears twice in one object", duplicate));
-    return j;
-}
-
 }  // namespace
 
 std::string MapData::ToJson() const {
@@ -314,8 +279,16 @@ std::string MapData::ToJson() const {
 }
 
 std::optional<MapData> MapData::FromJson(std::string_view text, std::string* error) {
+    if (text.size() > kMaxFileBytes) {
+        if (error)
+            *error = fmt::format("the text is {0} bytes long, more than the {1} MiB a map may have",
+                                 text.size(), kMaxFileBytes >> 20);
+        return std::nullopt;
+    }
+    std::optional<json> parsed = JsonReader::Parse(text, kMaxDepth, error);
+    if (!parsed) return std::nullopt;
     try {
-        const json j = ParseRefusingDuplicateMembers(text);
+        const json& j = *parsed;
         const Where where{nullptr, "map"};
         RequireObject(j, where);
         MapData m;
@@ -332,7 +305,7 @@ std::optional<MapData> MapData::FromJson(std::string_view text, std::string* err
         ReadMember(j, "playTime", where, m.playTime, ReadInt32);
         return m;
     } catch (const std::exception& e) {
-        // Parse errors, wrong types and repeated keys alike: no half-filled record leaves here.
+        // Wrong types and repeated keys alike: no half-filled record leaves here.
         if (error) *error = e.what();
         return std::nullopt;
     }

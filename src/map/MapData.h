@@ -1,6 +1,7 @@
 #pragma once
 // The map record: size, ground, start cells, the block, hidden-item and role layers and the play
 // time. Built-in stages, custom maps and the match on the host all use it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,8 +56,15 @@ struct MapData {
     std::string ToJson() const;
     // Strict about structure (not JSON, a member of the wrong type, a repeated key, a cut-short
     // text: none, with the reason in `error`), tolerant about numbers (any JSON number for any
-    // numeric member). Missing members keep the defaults of a new record.
+    // numeric member). Missing members keep the defaults of a new record. Time and memory stay in
+    // proportion to the text, which may be at most kMaxFileBytes long and nest at most kMaxDepth deep.
     static std::optional<MapData> FromJson(std::string_view text, std::string* error = nullptr);
+
+    // A full 31 x 19 map is about 25 KB; 8 MiB holds some 400,000 cells, far more than any map.
+    static constexpr size_t kMaxFileBytes = 8u << 20;
+    // The deepest value of the format: a role's cell, in the map, its dictionary, the value list and
+    // the role object.
+    static constexpr size_t kMaxDepth = 5;
 
     friend bool operator==(const MapData&, const MapData&) = default;
 };

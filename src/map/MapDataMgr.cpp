@@ -47,11 +47,14 @@ std::shared_ptr<MapData> MapDataMgr::LoadMapData(const std::string& mapName, boo
     if (!IsValidMapName(mapName)) {
         reason = "not a plain map name";
     } else {
+        // A custom file that is not a plain file or too large to be a map is refused (and logged)
+        // before it is read, so it can neither hang nor exhaust the game.
         const auto text =
             bBuiltInMap ? Resources::LoadText("MapData/" + mapName)
-                        : Files::ReadAllText(customMapFolder() + mapName + std::string(kCustomMapEnding));
+                        : Files::ReadAllText(customMapFolder() + mapName + std::string(kCustomMapEnding),
+                                             MapData::kMaxFileBytes);
         if (!text || text->empty())
-            reason = "missing or empty";
+            reason = "missing, unreadable or empty";
         else if (auto map = MapData::FromJson(*text, &reason))
             return std::make_shared<MapData>(std::move(*map));
     }

@@ -87,7 +87,7 @@ std::vector<MAP_ITEM> KindsOf(const Dict& dict) {
 }
 
 std::optional<MapData> ReadMapFile(const std::string& file, std::string& reason) {
-    const auto text = Files::ReadAllText(file);
+    const auto text = Files::ReadAllText(file, MapData::kMaxFileBytes);
     if (!text) {
         reason = "cannot be read";
         return std::nullopt;

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +23,26 @@ namespace bg {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Sees every fsync of this program (the definition below stands in for the system's); an errno it
+// returns makes that sync fail.
+std::function<int(int fd)> g_onFsync;
+
+}  // namespace
+}  // namespace bg
+
+extern "C" int fsync(int fd) {
+    if (bg::g_onFsync) {
+        if (const int error = bg::g_onFsync(fd)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+namespace bg {
+namespace {
 
 class ErrorLines {
 public:
@@ -123,6 +148,69 @@ TEST_F(FilesTest, ReadingReportsOnlyRealFailures) {
     EXPECT_EQ(Files::ReadAllText(Path("folder")), std::nullopt);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find(Path("folder")), std::string::npos) << errors.lines[0];
+}
+
+TEST_F(FilesTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    ASSERT_TRUE(Files::WriteAllText(Path("ten"), "0123456789"));
+    EXPECT_EQ(Files::ReadAllText(Path("ten"), 10), "0123456789");
+    fs::create_symlink(Path("ten"), Path("link"));
+    EXPECT_EQ(Files::ReadAllText(Path("link")), "0123456789") << "a link to a file reads as that file";
+
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Path("zero"));
+    struct Case {
+        const char* name;
+        size_t maxBytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ten", 9, "larger than the 9 bytes"},
+        {"pipe", SIZE_MAX, "not a regular file"},  // would wait for a writer for ever
+        {"zero", SIZE_MAX, "not a regular file"},  // would never end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorLines errors;
+        EXPECT_EQ(Files::ReadAllText(Path(c.name), c.maxBytes), std::nullopt);
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_NE(errors.lines[0].find(Path(c.name)), std::string::npos) << errors.lines[0];
+        EXPECT_NE(errors.lines[0].find(c.reason), std::string::npos) << errors.lines[0];
+    }
+}
+
+// A rename is only on the disk once its folder is: synced before, a power cut could still bring back
+// the old file after the write was reported done.
+TEST_F(FilesTest, TheFolderIsSyncedAfterTheRename) {
+    ASSERT_TRUE(Files::WriteAllText(Path("save.json"), "old"));
+    struct stat folder {};
+    ASSERT_EQ(::stat(dir_.c_str(), &folder), 0);
+    std::vector<std::string> atFolderSync;  // what the file held at each sync of its folder
+    g_onFsync = [&](int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_ino == folder.st_ino && st.st_dev == folder.st_dev)
+            atFolderSync.push_back(Files::ReadAllText(Path("save.json")).value_or("none"));
+        return 0;
+    };
+    const bool written = Files::WriteAllText(Path("save.json"), "new");
+    g_onFsync = nullptr;
+    EXPECT_TRUE(written);
+    EXPECT_EQ(atFolderSync, std::vector<std::string>{"new"});
+}
+
+TEST_F(FilesTest, AFailedFolderSyncIsAFailedWrite) {
+    g_onFsync = [](int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? EIO : 0;
+    };
+    ErrorLines errors;
+    std::string reason;
+    const bool written = Files::WriteAllText(Path("save.json"), "new", &reason);
+    g_onFsync = nullptr;
+    EXPECT_FALSE(written);
+    EXPECT_EQ(reason, std::generic_category().message(EIO));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(Path("save.json")), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(Entries(), std::vector<std::string>{"save.json"}) << "no temporary left";
 }
 
 TEST_F(FilesTest, WriteFailingLikeAFullDiskKeepsTheOldFile) {

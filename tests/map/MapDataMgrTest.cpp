@@ -1,5 +1,6 @@
 // Finding, reading and caching maps: built-in stages under the assets, custom maps in the data folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -100,6 +101,36 @@ TEST_F(MapStore, UnreadableMapsGiveNoneWithTheirLine) {
         LogCapture log;
         EXPECT_FALSE(mgr.LoadMapData(c.name, c.builtIn));
         EXPECT_TRUE(log.Contains(LogType::Error, c.line));
+    }
+}
+
+// What a custom map file may be made of by a hostile peer or a damaged folder: nothing that hangs the
+// game at the read (a pipe waits for a writer), fills its memory (a device never ends) or is far
+// larger than a map.
+TEST_F(MapStore, CustomFilesThatAreNoMapFilesAreRefusedAtOnce) {
+    const fs::path folder = mgr.customMapFolder();
+    fs::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.txt");
+    // Sparse: as large as it says, without the bytes on the disk.
+    std::ofstream(folder / "huge.txt") << MapText(1, 5);
+    fs::resize_file(folder / "huge.txt", MapData::kMaxFileBytes + 1);
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"pipe", "not a regular file"},
+        {"zero", "not a regular file"},
+        {"huge", "larger than the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_TRUE(mgr.IsCustomMapExist(c.name));
+        EXPECT_FALSE(mgr.LoadMapData(c.name, false));
+        EXPECT_TRUE(log.Contains(LogType::Error, std::string("read file ") + c.name + " failed."));
+        EXPECT_TRUE(log.Contains(LogType::Error, c.reason));
     }
 }
 

@@ -145,6 +145,17 @@ TEST(MapFile, AnyNumberFitsAnyNumericMember) {
     }
 }
 
+TEST(MapFile, TheDeepestAndLargestMapsTheFormatAllowsAreRead) {
+    MapData m;
+    m.AddRole({"r", {3, 4}, ROLE_TYPE::Coin, 5, 2, 0});  // the role's cell is the format's deepest value
+    const std::string text = m.ToJson();
+    std::string padded = std::string(MapData::kMaxFileBytes - text.size(), ' ') + text;
+    std::string error;
+    const auto back = MapData::FromJson(padded, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, m);
+}
+
 TEST(MapFile, MalformedFilesAreRefusedWithTheirReason) {
     struct Case {
         const char* name;
@@ -181,6 +192,13 @@ TEST(MapFile, MalformedFilesAreRefusedWithTheirReason) {
          "map.dictRole.m_keys repeats a key"},
         {"member given twice", R"({"playTime":60,"playTime":120})", "\"playTime\" appears twice"},
         {"nested member given twice", R"({"mapSize":{"x":1,"x":2,"y":1}})", "\"x\" appears twice"},
+        {"deeper than a role's cell", R"({"dictRole":{"m_keys":["r"],"m_values":[{"posGrid":{"x":[1]}}]}})",
+         "nesting deeper than 5 levels"},
+        // 255 MB for the library's own parse; refused at the sixth level here.
+        {"a million open brackets", "{\"extra\":" + std::string(1'000'000, '['),
+         "nesting deeper than 5 levels"},
+        {"larger than a map may be", std::string(MapData::kMaxFileBytes - 1, ' ') + "{}",
+         "more than the 8 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

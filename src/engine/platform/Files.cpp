@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -63,10 +64,23 @@ int CreateTemporary(const fs::path& target, std::string& tempPath) {
     return -1;
 }
 
+// errno of a failed sync, 0 when it worked. A file system that cannot sync a folder (EINVAL) gives
+// the program no better way, so that counts as done.
+int SyncFolder(const fs::path& folder) {
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    FdCloser closer(fd);
+    if (::fsync(fd) != 0 && errno != EINVAL) return LastError();
+    return 0;
+}
+
 }  // namespace
 
-std::optional<std::string> Files::ReadAllText(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> Files::ReadAllText(const std::string& path, size_t maxBytes) {
+    // Non-blocking, so that opening a pipe returns at once (it is refused below) instead of waiting
+    // for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         // A file inside a path that runs through a file is just as absent as a missing one.
         if (errno != ENOENT && errno != ENOTDIR)
@@ -83,8 +97,18 @@ std::optional<std::string> Files::ReadAllText(const std::string& path) {
         Log::Error("cannot read {}: {}", path, ErrorText(EISDIR));
         return std::nullopt;
     }
+    // A device or a pipe may never end (a link to /dev/zero would fill the memory).
+    if (!S_ISREG(st.st_mode)) {
+        Log::Error("cannot read {}: not a regular file", path);
+        return std::nullopt;
+    }
+    const auto tooLarge = [&] {
+        Log::Error("cannot read {}: larger than the {} bytes it may have", path, maxBytes);
+        return std::nullopt;
+    };
+    if (static_cast<uintmax_t>(st.st_size) > maxBytes) return tooLarge();
     std::string text;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+    text.reserve(static_cast<size_t>(st.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -94,6 +118,8 @@ std::optional<std::string> Files::ReadAllText(const std::string& path) {
             Log::Error("cannot read {}: {}", path, ErrorText(errno));
             return std::nullopt;
         }
+        // The file may grow while it is read.
+        if (static_cast<size_t>(got) > maxBytes - text.size()) return tooLarge();
         text.append(buffer, static_cast<size_t>(got));
     }
     return text;
@@ -142,6 +168,13 @@ bool Files::WriteAllText(const std::string& path, std::string_view text, std::st
         error = errno;
         ::unlink(tempPath.c_str());
         Log::Error("cannot replace {}: {}", path, ErrorText(error));
+        return fail(ErrorText(error));
+    }
+    // The rename lives in the folder: until the folder reaches the disk, a power cut can bring back
+    // the old file, or none, after this reported success.
+    error = SyncFolder(target.parent_path());
+    if (error) {
+        Log::Error("cannot make the new {} durable: {}", path, ErrorText(error));
         return fail(ErrorText(error));
     }
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 // File access for the game: whole-file UTF-8 text, atomic replacement and folder listing. Failures are
 // logged and reported through the return value; nothing here throws.
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +14,16 @@ class Files {
 public:
     // The file's bytes, or none when it cannot be read. A missing file gives none without an error line,
     // so callers that treat "absent" as normal need not test existence first; other failures are logged.
-    static std::optional<std::string> ReadAllText(const std::string& path);
+    // Only regular files are read (a link is followed to one): a device or a pipe is refused at once,
+    // as is a file larger than `maxBytes`.
+    static std::optional<std::string> ReadAllText(const std::string& path,
+                                                  size_t maxBytes = std::numeric_limits<size_t>::max());
 
     // Replaces the file in one step: the text goes to a temporary file in the same folder, is flushed to
     // disk and then renamed over `path`, so a crash or a full disk leaves either the old or the new
-    // content, never a mix. On failure the old file is untouched and no temporary is left behind.
+    // content, never a mix. Once it returns true the folder is synced too, so the new content survives a
+    // power cut. On failure no temporary is left behind and the old file is untouched, unless only that
+    // last sync failed: then the new content is in place but reported as not durable.
     // Missing folders are not created. On failure `reason`, when given, gets the system's reason
     // ("Permission denied").
     static bool WriteAllText(const std::string& path, std::string_view text, std::string* reason = nullptr);

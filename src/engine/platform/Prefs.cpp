@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/platform/Files.h"
 
@@ -17,7 +19,18 @@ namespace bg {
 namespace {
 
 using Value = std::variant<int, float, std::string>;
-using ValueMap = std::map<std::string, Value, std::less<>>;
+
+struct Entry {
+    Value value;
+    // Read from the file and not set since: asked for as another kind, it shows the file is damaged.
+    bool fromFile = false;
+};
+using ValueMap = std::map<std::string, Entry, std::less<>>;
+
+// A real file holds a dozen keys in well under a kilobyte; this is thousands of times that.
+constexpr size_t kMaxFileBytes = 4u << 20;
+// Damaged files kept aside before the oldest would have to go; past that one is left where it is.
+constexpr int kMaxSetAside = 1000;
 
 struct State {
     std::mutex mutex;
@@ -31,13 +44,56 @@ State& GetState() {
     return state;
 }
 
+std::string PrefsPath(const std::string& folder) {
+    return folder + "/prefs.json";
+}
+
+// The first free name of prefs.json.bad, prefs.json.bad.1, prefs.json.bad.2 ...: no damaged file kept
+// earlier is ever replaced.
+std::optional<std::string> FreeSetAsideName(const std::string& path) {
+    for (int n = 0; n < kMaxSetAside; ++n) {
+        std::string name = n == 0 ? path + ".bad" : fmt::format("{}.bad.{}", path, n);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
+    }
+    return std::nullopt;
+}
+
+// Kept for inspection, and out of the way so that the next Save starts a clean file.
+void SetAsideDamaged(const std::string& path, const std::string& problem) {
+    const std::optional<std::string> aside = FreeSetAsideName(path);
+    const bool moved = aside && Files::Rename(path, *aside);
+    Log::Error("preferences file {} is damaged ({}); {}; starting from defaults", path, problem,
+               moved
+                   ? "moved it to " + *aside
+                   : fmt::format("could not move it aside{}", aside ? "" : ": too many damaged files kept"));
+}
+
+template <typename T>
+const char* KindName() {
+    if constexpr (std::is_same_v<T, int>) return "an integer";
+    if constexpr (std::is_same_v<T, float>) return "a number";
+    return "a text";
+}
+
+const char* KindName(const Value& value) {
+    return std::visit([](const auto& v) { return KindName<std::decay_t<decltype(v)>>(); }, value);
+}
+
 template <typename T>
 std::optional<T> Get(std::string_view key) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     const auto it = state.values.find(key);
     if (it == state.values.end()) return std::nullopt;
-    if (const T* value = std::get_if<T>(&it->second)) return *value;
+    if (const T* value = std::get_if<T>(&it->second.value)) return *value;
+    // Gold stored as 600.0 or "600" would read as none and be lost at the next save. The file goes
+    // the way of a damaged one: kept aside, and everything it said replaced by defaults.
+    if (it->second.fromFile) {
+        SetAsideDamaged(PrefsPath(state.folder), fmt::format("member \"{}\" is {}, not {}", key,
+                                                             KindName(it->second.value), KindName<T>()));
+        std::erase_if(state.values, [](const auto& entry) { return entry.second.fromFile; });
+    }
     return std::nullopt;
 }
 
@@ -46,14 +102,10 @@ void Set(std::string_view key, Value value) {
     std::lock_guard lock(state.mutex);
     const auto it = state.values.find(key);
     if (it != state.values.end()) {
-        it->second = std::move(value);
+        it->second = Entry{std::move(value)};
     } else {
-        state.values.emplace(std::string(key), std::move(value));
+        state.values.emplace(std::string(key), Entry{std::move(value)});
     }
-}
-
-std::string PrefsPath(const std::string& folder) {
-    return folder + "/prefs.json";
 }
 
 // The shortest decimal that reads back as the same float, so the file says 0.8 rather than
@@ -97,13 +149,10 @@ std::optional<Value> FromJson(const nlohmann::json& item, std::string& problem) 
 
 // The values of a prefs file, or none with the reason in `problem`.
 std::optional<ValueMap> Parse(const std::string& text, std::string& problem) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        problem = e.what();
-        return std::nullopt;
-    }
+    // The file is one flat object.
+    const std::optional<nlohmann::json> parsed = JsonReader::Parse(text, 1, &problem);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) {
         problem = fmt::format("the top level is {}, not an object", root.type_name());
         return std::nullopt;
@@ -115,7 +164,8 @@ std::optional<ValueMap> Parse(const std::string& text, std::string& problem) {
             problem = fmt::format("member \"{}\" {}", key, problem);
             return std::nullopt;
         }
-        values.emplace(key, std::move(*value));
+        // The members come sorted, so each one goes at the end.
+        values.emplace_hint(values.end(), key, Entry{std::move(*value), true});
     }
     return values;
 }
@@ -125,18 +175,17 @@ std::optional<ValueMap> Parse(const std::string& text, std::string& problem) {
 void Prefs::Load(const std::string& dataFolder) {
     const std::string path = PrefsPath(dataFolder);
     ValueMap values;
-    if (const std::optional<std::string> text = Files::ReadAllText(path)) {
-        std::string problem;
-        if (std::optional<ValueMap> parsed = Parse(*text, problem)) {
-            values = std::move(*parsed);
-        } else {
-            // Kept for inspection, and out of the way so the next Save starts a clean file.
-            const std::string badPath = path + ".bad";
-            const bool moved = Files::Rename(path, badPath);
-            Log::Error("preferences file {} is damaged ({}); {}; starting from defaults", path, problem,
-                       moved ? "moved it to " + badPath : std::string("could not move it aside"));
-        }
+    std::string problem;
+    if (const std::optional<std::string> text = Files::ReadAllText(path, kMaxFileBytes)) {
+        if (std::optional<ValueMap> parsed = Parse(*text, problem)) values = std::move(*parsed);
+    } else {
+        // Something that is there but gives no text (a pipe, a device, a file too large or unreadable;
+        // the read has logged which) is as damaged as a file that gives the wrong text.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+            problem = fmt::format("not a regular file of at most {} bytes that can be read", kMaxFileBytes);
     }
+    if (!problem.empty()) SetAsideDamaged(path, problem);
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     state.folder = dataFolder;
@@ -152,21 +201,31 @@ bool Prefs::Save() {
         state.saveProblem = "no data folder";
         return false;
     }
-    nlohmann::ordered_json root = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : state.values) {
-        if (const int* i = std::get_if<int>(&value)) {
-            root[key] = *i;
-        } else if (const float* f = std::get_if<float>(&value)) {
-            root[key] = ToJsonNumber(*f);
+    nlohmann::json root = nlohmann::json::object();
+    auto& members = root.get_ref<nlohmann::json::object_t&>();
+    for (const auto& [key, entry] : state.values) {
+        // In key order, so each member goes at the end: linear in the number of keys.
+        const auto at = members.end();
+        if (const int* i = std::get_if<int>(&entry.value)) {
+            members.emplace_hint(at, key, *i);
+        } else if (const float* f = std::get_if<float>(&entry.value)) {
+            members.emplace_hint(at, key, ToJsonNumber(*f));
         } else {
-            root[key] = std::get<std::string>(value);
+            members.emplace_hint(at, key, std::get<std::string>(entry.value));
         }
     }
     // Invalid UTF-8 in a text is written as U+FFFD rather than failing the whole file.
-    const std::string text =
-        root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string path = PrefsPath(state.folder);
+    // Load would refuse it as damaged: better said now than lost at the next start.
+    if (text.size() > kMaxFileBytes) {
+        state.saveProblem = fmt::format("the preferences take {} bytes, more than the {} a file may hold",
+                                        text.size(), kMaxFileBytes);
+        Log::Error("cannot write {}: {}", path, state.saveProblem);
+        return false;
+    }
     state.saveProblem.clear();
-    return Files::WriteAllText(PrefsPath(state.folder), text, &state.saveProblem);
+    return Files::WriteAllText(path, text, &state.saveProblem);
 }
 
 std::string Prefs::SaveProblem() {
