@@ -29,7 +29,7 @@ using ValueMap = std::map<std::string, Entry, std::less<>>;
 
 // A real file holds a dozen keys in well under a kilobyte; this is thousands of times that.
 constexpr size_t kMaxFileBytes = 4u << 20;
-// Damaged files kept aside before the oldest would have to go; past that one is left where it is.
+// Damaged files kept aside at most; past that a new one stays in place, for the next Save to replace.
 constexpr int kMaxSetAside = 1000;
 
 struct State {
