@@ -10,7 +10,7 @@
 #include "engine/net/NetServer.h"
 #include "engine/net/NetTransport.h"
 #include "engine/net/RemoteClient.h"
-#include "net/MsgRecords.h"
+#include "net/MsgDefine.h"
 
 namespace bg {
 namespace {

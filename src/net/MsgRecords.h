@@ -1,7 +1,7 @@
 #pragma once
 // Every message record. Each lists its fields once, in wire order (BG_MSG_FIELDS): the writer, the
 // reader, the developer tool's JSON form and the tests all walk that list. Which record each
-// identifier carries is in MsgDefine's catalogue; the handlers read the kind they expect.
+// identifier carries is in MsgDefine's catalogue. MsgNone, the empty body, is the transport's.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,27 +13,17 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/MessageBase.h"
+#include "map/GameMode.h"
 #include "map/MapEnums.h"
 #include "move/Direction.h"
 
 namespace bg {
-
-// Owned by the client game controller; records carry them only as numbers, so their members are not
-// needed here.
-enum class GAME_MODE : int32_t;
-enum class PAUSE_TYPE : int32_t;
 
 // The colour choice of a team record.
 #define BG_COLOR_TYPE(X) X(COLOR_1, 0) X(COLOR_2, 1) X(COLOR_3, 2) X(COLOR_4, 3) X(COLOR_5, 4)
 BG_DEFINE_ENUM(COLOR_TYPE, BG_COLOR_TYPE)
 
 // clang-format off
-
-// No fields: an empty body.
-struct MsgNone final : MsgRecord<MsgNone> {
-#define BG_MSG_NONE(F)
-    BG_MSG_FIELDS(MsgNone, BG_MSG_NONE)
-};
 
 struct MsgPlayerInfo final : MsgRecord<MsgPlayerInfo> {
 #define BG_MSG_PLAYER_INFO(F) F(std::string, guid) F(std::string, userName)
@@ -206,24 +196,6 @@ struct MsgMachineExtendExplode final : MsgRecord<MsgMachineExtendExplode> {
     BG_MSG_FIELDS(MsgMachineExtendExplode, BG_MSG_MACHINE_EXTEND_EXPLODE)
 };
 
-// Every record kind, for the developer tool, the fuzzer and the tests.
-#define BG_MSG_RECORDS(R)                                                                       \
-    R(MsgNone) R(MsgPlayerInfo) R(MsgRoleGuid) R(MsgStartGame) R(MsgCreatePlayer)               \
-    R(MsgCreateEnemy) R(MsgRoleData) R(MsgCustomMapSize) R(MsgCustomMapItem) R(MsgTeamInfo)     \
-    R(MsgGameInfo) R(MsgMapExtraInfo) R(MsgChangeRole) R(MsgCtrlDialog) R(MsgRoleMove)          \
-    R(MsgPlayerMove) R(MsgSetBomb) R(MsgGainMapItem) R(MsgMapItemInfo) R(MsgSpeedChange)        \
-    R(MsgFaceToPos) R(MsgThrow3Bomb) R(MsgRotate) R(MsgUpdateScore) R(MsgUpdateLife)            \
-    R(MsgGameOver) R(MsgFindPath) R(MsgPause) R(MsgContineGame) R(MsgGainRewardItem)            \
-    R(MsgUpdateLeftTime) R(MsgMachineExtendExplode)
-
 // clang-format on
-
-// Calls fn(std::type_identity<Msg>{}, "Msg") for every record kind, in the order above.
-template <typename Fn>
-void ForEachMsgRecord(Fn&& fn) {
-#define BG_MSG_RECORD_VISIT(NAME) fn(std::type_identity<NAME>{}, std::string_view(#NAME));
-    BG_MSG_RECORDS(BG_MSG_RECORD_VISIT)
-#undef BG_MSG_RECORD_VISIT
-}
 
 }  // namespace bg

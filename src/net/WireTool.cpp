@@ -6,12 +6,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "net/MsgDefine.h"
-#include "net/MsgRecords.h"
 #include "net/WireJson.h"
 
 namespace bg {
@@ -21,8 +21,9 @@ constexpr const char* kUsage =
     "usage: blastgrid-tool wire encode RECORD JSON\n"
     "       blastgrid-tool wire decode RECORD HEX\n"
     "       blastgrid-tool wire ids\n"
-    "RECORD is a record's class name (MsgGameOver). JSON members are its field names; members left out\n"
-    "keep their defaults. HEX is the body's bytes, spaces optional.\n";
+    "RECORD is a record's class name (MsgGameOver) or a message identifier (GameOver) that carries one\n"
+    "record both ways. JSON members are its field names; members left out keep their defaults. HEX is\n"
+    "the body's bytes, spaces optional.\n";
 
 // What the tool does with one record kind, bound to that kind.
 struct RecordCodec {
@@ -58,10 +59,34 @@ RecordCodec CodecOf(std::string_view name) {
     };
 }
 
-std::optional<RecordCodec> FindCodec(std::string_view name) {
+template <typename T>
+std::string_view RecordName() {
+    std::string_view found;
+    ForEachMsgRecord([&](auto kind, std::string_view name) {
+        if constexpr (std::is_same_v<typename decltype(kind)::type, T>) found = name;
+    });
+    return found;
+}
+
+// The codec of a record named by its class or by a message identifier of the catalogue; none with
+// `error` set.
+std::optional<RecordCodec> FindCodec(std::string_view name, std::string& error) {
     std::optional<RecordCodec> found;
     ForEachMsgRecord([&](auto kind, std::string_view kindName) {
         if (!found && kindName == name) found = CodecOf<typename decltype(kind)::type>(kindName);
+    });
+    if (found) return found;
+    error = fmt::format("no record named \"{0}\"", name);
+    ForEachMsgId([&](auto id, std::string_view idName) {
+        if (idName != name) return;
+        using ToHost = typename decltype(id)::ToHostColumn::Record;
+        using ToClient = typename decltype(id)::ToClientColumn::Record;
+        if constexpr (std::is_same_v<ToHost, ToClient>) {
+            found = CodecOf<ToHost>(RecordName<ToHost>());
+        } else {
+            error = fmt::format("{0} carries {1} to the host and {2} to clients: name the record", name,
+                                RecordName<ToHost>(), RecordName<ToClient>());
+        }
     });
     return found;
 }
@@ -122,8 +147,9 @@ int RunWireTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (command != "encode" && command != "decode")
         return UsageError(err, "unknown sub-command \"" + command + "\"");
     if (args.size() < 2) return UsageError(err, command + " needs a RECORD");
-    const auto codec = FindCodec(args[1]);
-    if (!codec) return UsageError(err, "no record named \"" + args[1] + "\"");
+    std::string error;
+    const auto codec = FindCodec(args[1], error);
+    if (!codec) return UsageError(err, error);
     if (command == "encode") {
         if (args.size() != 3) return UsageError(err, "encode takes RECORD and one JSON argument");
         return Encode(*codec, args[2], out, err);

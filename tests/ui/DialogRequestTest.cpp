@@ -33,7 +33,7 @@ protected:
         Record<MsgCtrlDialog>(MsgDefine::CtrlDialog, [this](const MsgCtrlDialog& m) {
             requests.push_back("CtrlDialog " + m.dialogName + (m.isOpen ? " open" : " close"));
         });
-        for (int16_t type : {MsgDefine::ExitGame, MsgDefine::LoadGame})
+        for (int16_t type : std::initializer_list<int16_t>{MsgDefine::ExitGame, MsgDefine::LoadGame})
             NetworkMgr::Instance().server().RegisterHandler(
                 type, [this, type](NetMessage&) { requests.push_back(std::string(MsgDefine::Name(type))); });
         world.StepFrames(2);

@@ -162,7 +162,8 @@ TEST_F(GameController, ReplayDropsTheKeptItemsBeforeStartingTheSameMap) {
     GlobalData::lastLoadIsStage = true;
     GlobalData::lastLoadStage = 7;
     std::vector<int16_t> order;
-    for (int16_t id : {MsgDefine::ExitGame, MsgDefine::ClearRoleItem, MsgDefine::StartGameAtOnce})
+    for (int16_t id : std::initializer_list<int16_t>{MsgDefine::ExitGame, MsgDefine::ClearRoleItem,
+                                                     MsgDefine::StartGameAtOnce})
         NetworkMgr::Instance().server().RegisterHandler(id,
                                                         [&order, id](NetMessage&) { order.push_back(id); });
     game->ReplayGame();

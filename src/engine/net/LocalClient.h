@@ -15,6 +15,7 @@ public:
     ~LocalClient() override;
 
     bool isConnected() const override;
+    using NetClient::Send;
     bool Send(int16_t msgType, const MessageBase& msg, uint8_t channel = 0) override;
     // In-process messages always leave at once.
     void SetBatchingDelay(int) override {}

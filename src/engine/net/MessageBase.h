@@ -8,14 +8,16 @@
 //         BG_MSG_FIELDS(MsgRoleGuid, BG_MSG_ROLE_GUID)
 //     };
 //
-// The wire form of a field follows from its C++ type: bool is one byte; an enumeration is int32 of its
-// value; int32_t is packed (its 32-bit pattern, so negative values survive); float, std::string,
+// The wire form of a field follows from its C++ type: bool is one byte; an enumeration (one with a name
+// table, engine/Enum.h) is int32 of its value; int32_t is packed (its 32-bit pattern, so negative values survive); float, std::string,
 // Vector2 and Vector3 as named; std::vector<T> is a 16-bit count and the elements; a struct with its
 // own Fields() is its fields in order.
 //
-// Reading never fails: bytes past the end read as zero, and an array holds no more elements than the
-// rest of the body can carry.
+// Reading never fails: bytes past the end read as zero, an array holds no more elements than the rest
+// of the body can carry, and a number that is no member of its enumeration reads as the enumeration's
+// zero value.
 #include <algorithm>
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -24,7 +26,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Enum.h"
 #include "engine/FieldTable.h"
+#include "engine/Log.h"
 #include "engine/net/MessageReader.h"
 #include "engine/net/MessageWriter.h"
 
@@ -47,7 +51,20 @@ namespace wire {
 template <typename T>
 void Write(MessageWriter& w, const T& value);
 template <typename T>
-void Read(MessageReader& r, T& value);
+void Read(MessageReader& r, T& value, std::string_view field = {});
+
+// A peer's number for an enumeration: a member as it is, anything else its zero value. Logged the first
+// time per enumeration only, so that a peer repeating it cannot flood the log.
+template <NamedEnum E>
+E EnumFromWire(int32_t number, std::string_view field) {
+    const E value = static_cast<E>(number);
+    if (EnumIsDefined(value)) return value;
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true))
+        Log::Warning("A message carried {0} in {1}, which is no value of its kind; read as {2}.", number,
+                     field.empty() ? std::string_view("an enumeration field") : field, EnumName(E{}));
+    return E{};
+}
 
 // Calls fn(field) for every field of a record or of a struct with Fields(), in wire order.
 template <HasMsgFields T, typename Fn>
@@ -107,12 +124,13 @@ void Write(MessageWriter& w, const T& value) {
 }
 
 template <typename T>
-void Read(MessageReader& r, T& value) {
+void Read(MessageReader& r, T& value, std::string_view field) {
     if constexpr (std::is_same_v<T, bool>) {
         value = r.ReadBool();
     } else if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(T) == sizeof(int32_t), "enumerations travel as int32");
-        value = static_cast<T>(r.ReadInt32());
+        static_assert(NamedEnum<T>, "an enumeration on the wire needs its name table (engine/Enum.h)");
+        value = EnumFromWire<T>(r.ReadInt32(), field);
     } else if constexpr (std::is_same_v<T, int32_t>) {
         value = static_cast<int32_t>(r.ReadPacked());
     } else if constexpr (std::is_same_v<T, float>) {
@@ -131,9 +149,9 @@ void Read(MessageReader& r, T& value) {
         const size_t claimed = r.ReadCount();
         value.assign(std::min(claimed, (r.remaining() + kMin - 1) / kMin), Element{});
         for (auto& element : value)
-            Read(r, element);
+            Read(r, element, field);
     } else if constexpr (HasMsgFields<T>) {
-        ForEachField<T>([&](const auto& field) { Read(r, value.*field.member); });
+        ForEachField<T>([&](const auto& member) { Read(r, value.*member.member, member.name); });
     } else {
         static_assert(sizeof(T) == 0, "no wire form for this field type");
     }
@@ -149,6 +167,11 @@ public:
     void Serialize(MessageWriter& writer) const override {
         wire::Write(writer, static_cast<const Self&>(*this));
     }
+};
+
+// No fields: an empty body.
+struct MsgNone final : MsgRecord<MsgNone> {
+    static constexpr auto Fields() { return std::tuple<>{}; }
 };
 
 }  // namespace bg

@@ -20,12 +20,23 @@ public:
     void RegisterHandler(int16_t msgType, NetHandler handler) {
         m_handlers.Register(msgType, std::move(handler));
     }
+    // A game message's handler, given the record the host sends under that identifier.
+    template <typename ToHost, typename ToClient, typename Fn>
+    void RegisterHandler(MsgId<ToHost, ToClient> id, Fn handler) {
+        m_handlers.Register(id, MakeNetHandler<typename MsgColumn<ToClient>::Record>(std::move(handler)));
+    }
     void UnregisterHandler(int16_t msgType) { m_handlers.Unregister(msgType); }
 
     virtual bool isConnected() const = 0;
     // Sends to the host on a channel of the configuration (0: reliable and ordered, where every game
     // message goes). False (logged) when not connected or when the message cannot be written.
     virtual bool Send(int16_t msgType, const MessageBase& msg, uint8_t channel = 0) = 0;
+    // The same for a game message: msg must be the record clients send under that identifier.
+    template <typename ToHost, typename ToClient, typename M>
+    bool Send(MsgId<ToHost, ToClient> id, const M& msg, uint8_t channel = 0) {
+        CheckMsgRecord<MsgColumn<ToHost>, M>();
+        return Send(id.value, static_cast<const MessageBase&>(msg), channel);
+    }
     // 0 sends every message at once; otherwise messages leave with the next pump.
     virtual void SetBatchingDelay(int milliseconds) = 0;
     // Closes the connection; the host is told. The client raises no notification of its own.

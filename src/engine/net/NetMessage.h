@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/net/MessageBase.h"
+#include "engine/net/MsgId.h"
 
 namespace bg {
 
@@ -45,6 +46,27 @@ private:
 };
 
 using NetHandler = std::function<void(NetMessage& netMsg)>;
+
+// A handler of a message whose body is a Record: fn(NetMessage&) reads the body itself; fn(Record&,
+// NetMessage&) and fn(Record&) get it read.
+template <typename Record, typename Fn>
+NetHandler MakeNetHandler(Fn fn) {
+    if constexpr (std::is_invocable_v<Fn&, NetMessage&>) {
+        return NetHandler(std::move(fn));
+    } else if constexpr (std::is_invocable_v<Fn&, Record&, NetMessage&>) {
+        return [fn = std::move(fn)](NetMessage& netMsg) mutable {
+            Record msg = netMsg.ReadMessage<Record>();
+            fn(msg, netMsg);
+        };
+    } else {
+        static_assert(std::is_invocable_v<Fn&, Record&>,
+                      "the handler takes another record than its message identifier carries");
+        return [fn = std::move(fn)](NetMessage& netMsg) mutable {
+            Record msg = netMsg.ReadMessage<Record>();
+            fn(msg);
+        };
+    }
+}
 
 class NetHandlers {
 public:

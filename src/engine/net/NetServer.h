@@ -42,6 +42,11 @@ public:
     void RegisterHandler(int16_t msgType, NetHandler handler) {
         m_handlers.Register(msgType, std::move(handler));
     }
+    // A game message's handler, given the record clients send under that identifier.
+    template <typename ToHost, typename ToClient, typename Fn>
+    void RegisterHandler(MsgId<ToHost, ToClient> id, Fn handler) {
+        m_handlers.Register(id, MakeNetHandler<typename MsgColumn<ToHost>::Record>(std::move(handler)));
+    }
     void UnregisterHandler(int16_t msgType) { m_handlers.Unregister(msgType); }
 
     // To every connection, the local client included, on a channel of the configuration (0: reliable
@@ -50,6 +55,17 @@ public:
     bool SendToAll(int16_t msgType, const MessageBase& msg, uint8_t channel = 0);
     // To one connection; false when it is not open.
     bool SendToClient(int connectionId, int16_t msgType, const MessageBase& msg, uint8_t channel = 0);
+    // The same for a game message: msg must be the record the host sends under that identifier.
+    template <typename ToHost, typename ToClient, typename M>
+    bool SendToAll(MsgId<ToHost, ToClient> id, const M& msg, uint8_t channel = 0) {
+        CheckMsgRecord<MsgColumn<ToClient>, M>();
+        return SendToAll(id.value, static_cast<const MessageBase&>(msg), channel);
+    }
+    template <typename ToHost, typename ToClient, typename M>
+    bool SendToClient(int connectionId, MsgId<ToHost, ToClient> id, const M& msg, uint8_t channel = 0) {
+        CheckMsgRecord<MsgColumn<ToClient>, M>();
+        return SendToClient(connectionId, id.value, static_cast<const MessageBase&>(msg), channel);
+    }
 
     // Closes every connection; handlers are dropped.
     void Shutdown();

@@ -24,6 +24,7 @@ public:
     bool Connect(const std::string& address, int port);
 
     bool isConnected() const override { return m_connected; }
+    using NetClient::Send;
     bool Send(int16_t msgType, const MessageBase& msg, uint8_t channel = 0) override;
     void SetBatchingDelay(int milliseconds) override { m_batchingDelayMs = milliseconds; }
     void Disconnect() override;
