@@ -29,8 +29,7 @@ T* FindRole(const std::string& guid) {
     return RoleMgr::Instance().GetRole<T>(guid);
 }
 
-void OnRoleMove(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgRoleMove>();
+void OnRoleMove(const MsgRoleMove& msg) {
     Role* role = FindRole(msg.guid);
     if (!role) return;
     // A stop lands on the host's position; a move starts from it.
@@ -43,8 +42,7 @@ void OnRoleMove(NetMessage& netMsg) {
     role->OnMove(msg.dierction);
 }
 
-void OnPlayerMove(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgPlayerMove>();
+void OnPlayerMove(const MsgPlayerMove& msg) {
     Role* role = FindRole(msg.guid);
     if (!role) return;
     if (msg.dierction == Vector2(0, 0)) {
@@ -56,100 +54,84 @@ void OnPlayerMove(NetMessage& netMsg) {
     role->OnMove(msg.dierction);
 }
 
-void OnFaceToPos(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgFaceToPos>();
+void OnFaceToPos(const MsgFaceToPos& msg) {
     if (Role* role = FindRole(msg.guidRole)) role->OnFaceToPos(msg.posGrid);
 }
 
-void OnSpeedChange(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgSpeedChange>();
+void OnSpeedChange(const MsgSpeedChange& msg) {
     if (Role* role = FindRole(msg.guidRole)) role->setMoveSpeed(msg.speed);
 }
 
-void OnRotate(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgRotate>();
+void OnRotate(const MsgRotate& msg) {
     if (Role* role = FindRole(msg.guidRole)) role->OnRotate(msg.direction);
 }
 
-void OnSetBomb(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgSetBomb>();
+void OnSetBomb(const MsgSetBomb& msg) {
     if (auto* bomber = FindRole<BomberMan>(msg.guidOwner)) bomber->OnSetBomb(msg.guidBomb, msg.posGrid);
 }
 
-void OnThrowBomb(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgSetBomb>();
+void OnThrowBomb(const MsgSetBomb& msg) {
     if (auto* thrower = FindRole<BomberThrowTarget>(msg.guidOwner))
         thrower->OnThrowBomb(msg.guidBomb, msg.posGrid);
 }
 
-void OnThrow3Bomb(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgThrow3Bomb>();
+void OnThrow3Bomb(const MsgThrow3Bomb& msg) {
     if (auto* thrower = FindRole<BomberThrow3>(msg.guidRole)) thrower->OnThrow3Bomb(msg);
 }
 
-void OnMachineExplode(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgRoleGuid>();
+void OnMachineExplode(const MsgRoleGuid& msg) {
     if (auto* machine = FindRole<MachineExplode>(msg.guid)) machine->OnExplode();
 }
 
-void OnMachineExtendExplode(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgMachineExtendExplode>();
+void OnMachineExtendExplode(const MsgMachineExtendExplode& msg) {
     if (auto* machine = FindRole<MachineRayExplode>(msg.guid))
         machine->OnExplode(msg.dir, msg.explodeLen, msg.team, msg.guidAttacker);
 }
 
-void OnRoleDie(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgRoleGuid>();
+void OnRoleDie(const MsgRoleGuid& msg) {
     if (Role* role = FindRole(msg.guid)) role->OnDead();
 }
 
-void OnDeleteRole(NetMessage& netMsg) {
-    RoleMgr::Instance().DelRole(netMsg.ReadMessage<MsgRoleGuid>().guid);
+void OnDeleteRole(const MsgRoleGuid& msg) {
+    RoleMgr::Instance().DelRole(msg.guid);
 }
 
-void OnBornInvincible(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgRoleGuid>();
+void OnBornInvincible(const MsgRoleGuid& msg) {
     if (Role* role = FindRole(msg.guid)) role->StartInvincible(INVINCIBLE_TYPE::INVINCIBLE_BORN);
 }
 
-void OnCreateItem(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgMapItemInfo>();
+void OnCreateItem(const MsgMapItemInfo& msg) {
     if (MapLayer* map = MapLayer::Instance()) map->CreateMapItem(msg.posGrid, msg.itemType);
 }
 
-void OnDestroyMapItem(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgMapItemInfo>();
+void OnDestroyMapItem(const MsgMapItemInfo& msg) {
     Game::Instance()->OnDestroyMapItem(msg.posGrid, msg.itemType);
 }
 
-void OnGainMapItem(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgGainMapItem>();
+void OnGainMapItem(const MsgGainMapItem& msg) {
     Game::Instance()->OnRoleGainMapItem(msg.guidRole, msg.posGrid);
 }
 
 // Only this device's hero's numbers are shown here.
-void OnUpdateScore(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgUpdateScore>();
+void OnUpdateScore(const MsgUpdateScore& msg) {
     if (msg.guidRole != GlobalData::HeroId) return;
     Game::Instance()->UpdateScore(msg.nScore, msg.nKillAmount);
     MessageHelper::Broadcast(MessageName::UPDATE_SCORE);
 }
 
-void OnUpdateLife(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgUpdateLife>();
+void OnUpdateLife(const MsgUpdateLife& msg) {
     if (msg.guidRole != GlobalData::HeroId) return;
     Game::Instance()->UpdateLife(msg.nLife);
     MessageHelper::Broadcast(MessageName::UPDATE_LIFE);
 }
 
-void OnUpdateLeftTime(NetMessage& netMsg) {
-    Game::Instance()->SetLeftTime(netMsg.ReadMessage<MsgUpdateLeftTime>().leftTime);
+void OnUpdateLeftTime(const MsgUpdateLeftTime& msg) {
+    Game::Instance()->SetLeftTime(msg.leftTime);
 }
 
 // Any pause stops this device's game clock until the host says play; a pause by another player
 // shows that the match waits for them.
-void OnPauseOrPlay(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgPause>();
+void OnPauseOrPlay(const MsgPause& msg) {
     if (msg.pauseType == PAUSE_TYPE::PLAY) {
         Time::setTimeScale(1);
         DialogHooks::Close(GameDialog::Continue);
@@ -162,23 +144,20 @@ void OnPauseOrPlay(NetMessage& netMsg) {
     if (msg.bShowInterstitial) Game::ShowInterstitialAD(0.5f);
 }
 
-void OnGameOver(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgGameOver>();
+void OnGameOver(const MsgGameOver& msg) {
     GlobalData::isWin = msg.overType == MsgGameOver::OVER_TYPE::WIN;
     Game::Instance()->OnGameOver(msg);
 }
 
-void OnContinueGame(NetMessage& netMsg) {
-    Game::Instance()->OnContinueGame(netMsg.ReadMessage<MsgContineGame>().playTime);
+void OnContinueGame(const MsgContineGame& msg) {
+    Game::Instance()->OnContinueGame(msg.playTime);
 }
 
-void OnGainRewardItem(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgGainRewardItem>();
+void OnGainRewardItem(const MsgGainRewardItem& msg) {
     Game::Instance()->OnGainRewardItem(msg.guidRole, msg.items);
 }
 
-void OnFindPath(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgFindPath>();
+void OnFindPath(const MsgFindPath& msg) {
     if (Role* role = FindRole(msg.guidRole)) role->OnMoveTo(msg.listNode);
 }
 
@@ -187,8 +166,8 @@ void StartBehaviour(Role& role) {
 }
 
 // One enemy when it is named; every computer-steered role otherwise.
-void OnStartRoleBehaviour(NetMessage& netMsg) {
-    Role* named = FindRole(netMsg.ReadMessage<MsgRoleGuid>().guid);
+void OnStartRoleBehaviour(const MsgRoleGuid& msg) {
+    Role* named = FindRole(msg.guid);
     if (named && !named->isPlayer()) {
         StartBehaviour(*named);
         return;

@@ -34,60 +34,52 @@ void OnConnected(NetMessage&) {
     client->Send(MsgDefine::PlayerInfo, info);
 }
 
-void OnPlayerEnter(NetMessage& netMsg) {
+void OnPlayerEnter(const MsgPlayerInfo& msg) {
     Log::Info("ClientMessage.OnPlayerInfo");
-    const auto msg = netMsg.ReadMessage<MsgPlayerInfo>();
     CPlayerInfoMgr::Instance().AddPlayerInfo({msg.guid, msg.userName});
     MessageHelper::Broadcast(MessageName::PLAYER_ENTER, msg);
 }
 
-void OnPlayerLevae(NetMessage& netMsg) {
+void OnPlayerLevae(const MsgRoleGuid& msg) {
     Log::Info("ClientMessage.OnPlayerLevae");
-    const auto msg = netMsg.ReadMessage<MsgRoleGuid>();
     CPlayerInfoMgr::Instance().DelPlayerInfo(msg.guid);
     RoleMgr::Instance().DelRole(msg.guid);
     MessageHelper::Broadcast(MessageName::PLAYER_LEAVE, msg);
 }
 
-void OnGameInfo(NetMessage& netMsg) {
-    GlobalData::gameMode = netMsg.ReadMessage<MsgGameInfo>().gameMode;
+void OnGameInfo(const MsgGameInfo& msg) {
+    GlobalData::gameMode = msg.gameMode;
 }
 
-void OnUpdateTeamInfo(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgTeamInfo>();
+void OnUpdateTeamInfo(const MsgTeamInfo& msg) {
     CPlayerInfoMgr::Instance().UpdateTeamInfo({msg.guid, msg.team, msg.roleType, msg.color});
     MessageHelper::Broadcast(MessageName::UPDATE_TEAM_INFO, msg.guid);
 }
 
-void OnCustomMapSize(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgCustomMapSize>();
+void OnCustomMapSize(const MsgCustomMapSize& msg) {
     if (MapLayer* map = MapLayer::Instance()) map->OnInitCustomMap(msg.size, msg.groundType);
 }
 
-void OnCustomMapItem(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgCustomMapItem>();
+void OnCustomMapItem(const MsgCustomMapItem& msg) {
     if (MapLayer* map = MapLayer::Instance()) map->CreateMapItem(msg.posGrid, msg.itemType);
 }
 
-void OnCreateEnmey(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgCreateEnemy>();
+void OnCreateEnmey(const MsgCreateEnemy& msg) {
     if (!RoleFactory::Instance().CreateRole(msg.roleType, msg.guid, msg.posGrid, TEAM::NEUTRAL, true))
         Log::Error("ClientMessage.OnCreateEnmey error: create enemy type {0} failed.",
                    EnumName(msg.roleType));
 }
 
-void OnRoleData(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgRoleData>();
+void OnRoleData(const MsgRoleData& msg) {
     if (Role* role = RoleMgr::Instance().GetRole(msg.guidRole))
         role->OnRoleData(msg.nData1, msg.nData2, msg.nData3);
 }
 
-void OnMapExtraInfo(NetMessage& netMsg) {
-    Game::Instance()->OnMapExtraInfo(netMsg.ReadMessage<MsgMapExtraInfo>());
+void OnMapExtraInfo(const MsgMapExtraInfo& msg) {
+    Game::Instance()->OnMapExtraInfo(msg);
 }
 
-void OnCreatePlayer(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgCreatePlayer>();
+void OnCreatePlayer(const MsgCreatePlayer& msg) {
     Game* game = Game::Instance();
     game->CreatePlayer(msg.guid, msg.posGrid, msg.roleType, msg.items);
     // A reborn or newly chosen hero is a new role object: the camera and the pad follow it.
@@ -96,13 +88,12 @@ void OnCreatePlayer(NetMessage& netMsg) {
     game->UpdateGamePadKey(false);
 }
 
-void OnLoadStageMap(NetMessage& netMsg) {
-    Game::Instance()->LoadStageMap(netMsg.ReadMessage<MsgStartGame>().nStage);
+void OnLoadStageMap(const MsgStartGame& msg) {
+    Game::Instance()->LoadStageMap(msg.nStage);
 }
 
 // Only the start menu is steered by the host; other names are ignored.
-void OnCtrlDialog(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgCtrlDialog>();
+void OnCtrlDialog(const MsgCtrlDialog& msg) {
     if (msg.dialogName != AppConst::DlgStartMenu) return;
     if (msg.isOpen)
         DialogHooks::Open(GameDialog::StartMenu);

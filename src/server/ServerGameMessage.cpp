@@ -19,9 +19,9 @@ NetServer& Server() {
     return NetworkMgr::Instance().server();
 }
 
-template <typename T>
-void Relay(int16_t msgType, const T& msg) {
-    Server().SendToAll(msgType, msg);
+template <typename Id, typename T>
+void Relay(Id id, const T& msg) {
+    Server().SendToAll(id, msg);
 }
 
 void GenerateNextFrame(std::string guid) {
@@ -30,8 +30,7 @@ void GenerateNextFrame(std::string guid) {
     });
 }
 
-void OnRoleMove(NetMessage& netMsg) {
-    auto msg = netMsg.ReadMessage<MsgRoleMove>();
+void OnRoleMove(MsgRoleMove& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "RoleMove")) return;
     if (msg.dierction == DIR::NONE) {
         // A stop lands where the host's copy stands.
@@ -42,8 +41,7 @@ void OnRoleMove(NetMessage& netMsg) {
     Relay(MsgDefine::RoleMove, msg);
 }
 
-void OnPlayerMove(NetMessage& netMsg) {
-    auto msg = netMsg.ReadMessage<MsgPlayerMove>();
+void OnPlayerMove(MsgPlayerMove& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "PlayerMove")) return;
     if (msg.dierction == Vector2(0, 0)) {
         Role* role = RoleMgr::Instance().GetRole(msg.guid);
@@ -53,42 +51,43 @@ void OnPlayerMove(NetMessage& netMsg) {
     Relay(MsgDefine::PlayerMove, msg);
 }
 
-void OnLayBomb(NetMessage& netMsg, int16_t msgType, std::string_view what) {
-    auto msg = netMsg.ReadMessage<MsgSetBomb>();
-    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidOwner, what)) return;
-    Relay(msgType, msg);
-    GenerateNextFrame(msg.guidBomb);
+// SetBomb and ThrowBomb: relayed, and the bomb's host-side role made on the next frame.
+template <typename Id>
+void RegisterLayBomb(NetServer& server, Id id, std::string_view what) {
+    server.RegisterHandler(id, [id, what](MsgSetBomb& msg, NetMessage& netMsg) {
+        if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidOwner, what)) return;
+        Relay(id, msg);
+        GenerateNextFrame(msg.guidBomb);
+    });
 }
 
-void OnThrow3Bomb(NetMessage& netMsg) {
-    auto msg = netMsg.ReadMessage<MsgThrow3Bomb>();
+void OnThrow3Bomb(MsgThrow3Bomb& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "Throw3Bomb")) return;
     Relay(MsgDefine::Throw3Bomb, msg);
     for (const std::string& guid : msg.guidBombs)
         GenerateNextFrame(guid);
 }
 
-void OnDestroyMapItem(NetMessage& netMsg) {
+void OnDestroyMapItem(MsgMapItemInfo& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsFromHostPlayer(netMsg, "DestroyMapItem")) return;
-    auto msg = netMsg.ReadMessage<MsgMapItemInfo>();
     if (IsWallKind(msg.itemType)) Relay(MsgDefine::DestroyMapItem, msg);
 }
 
-template <typename T>
-void RelayIntent(NetMessage& netMsg, int16_t msgType, std::string_view what) {
-    auto msg = netMsg.ReadMessage<T>();
-    if (ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, what)) Relay(msgType, msg);
+// An intent of a role, relayed as it came when the sender steers that role.
+template <typename Id>
+void RegisterIntentRelay(NetServer& server, Id id, std::string_view what) {
+    server.RegisterHandler(id, [id, what](auto& msg, NetMessage& netMsg) {
+        if (ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, what)) Relay(id, msg);
+    });
 }
 
-void OnPlayDeadAnimFinish(NetMessage& netMsg) {
+void OnPlayDeadAnimFinish(MsgRoleGuid& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsFromHostPlayer(netMsg, "PlayDeadAnimFinish")) return;
-    auto msg = netMsg.ReadMessage<MsgRoleGuid>();
     Relay(MsgDefine::DeleteRole, msg);
     GameServer::Instance()->OnRebornRole(msg.guid, ROLE_TYPE::NONE, true);
 }
 
-void OnPauseOrPlay(NetMessage& netMsg) {
-    auto msg = netMsg.ReadMessage<MsgPause>();
+void OnPauseOrPlay(MsgPause& msg, NetMessage& netMsg) {
     if (msg.pauseType == PAUSE_TYPE::WAIT_PLAYER) return;
     Server().SendToClient(netMsg.connectionId, MsgDefine::Pause, msg);
     MsgPause others;
@@ -99,8 +98,7 @@ void OnPauseOrPlay(NetMessage& netMsg) {
             Server().SendToClient(player.connectionId, MsgDefine::Pause, others);
 }
 
-void OnChangeRole(NetMessage& netMsg) {
-    auto msg = netMsg.ReadMessage<MsgChangeRole>();
+void OnChangeRole(MsgChangeRole& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "ChangeRole")) return;
     MsgRoleGuid del;
     del.guid = msg.guidRole;
@@ -108,8 +106,7 @@ void OnChangeRole(NetMessage& netMsg) {
     GameServer::Instance()->ChangeRole(msg.guidRole, msg.roleType);
 }
 
-void OnGainRewardItem(NetMessage& netMsg) {
-    auto msg = netMsg.ReadMessage<MsgGainRewardItem>();
+void OnGainRewardItem(MsgGainRewardItem& msg, NetMessage& netMsg) {
     if (ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "GainRewardItem"))
         GameServer::Instance()->GainRewardItem(&msg);
 }
@@ -146,21 +143,13 @@ void ServerGameMessage::RegisterHandlers() {
     NetServer& server = Server();
     server.RegisterHandler(MsgDefine::RoleMove, OnRoleMove);
     server.RegisterHandler(MsgDefine::PlayerMove, OnPlayerMove);
-    server.RegisterHandler(MsgDefine::SetBomb,
-                           [](NetMessage& netMsg) { OnLayBomb(netMsg, MsgDefine::SetBomb, "SetBomb"); });
-    server.RegisterHandler(MsgDefine::ThrowBomb,
-                           [](NetMessage& netMsg) { OnLayBomb(netMsg, MsgDefine::ThrowBomb, "ThrowBomb"); });
+    RegisterLayBomb(server, MsgDefine::SetBomb, "SetBomb");
+    RegisterLayBomb(server, MsgDefine::ThrowBomb, "ThrowBomb");
     server.RegisterHandler(MsgDefine::Throw3Bomb, OnThrow3Bomb);
     server.RegisterHandler(MsgDefine::DestroyMapItem, OnDestroyMapItem);
-    server.RegisterHandler(MsgDefine::SpeedChange, [](NetMessage& netMsg) {
-        RelayIntent<MsgSpeedChange>(netMsg, MsgDefine::SpeedChange, "SpeedChange");
-    });
-    server.RegisterHandler(MsgDefine::FaceToPos, [](NetMessage& netMsg) {
-        RelayIntent<MsgFaceToPos>(netMsg, MsgDefine::FaceToPos, "FaceToPos");
-    });
-    server.RegisterHandler(MsgDefine::FindPath, [](NetMessage& netMsg) {
-        RelayIntent<MsgFindPath>(netMsg, MsgDefine::FindPath, "FindPath");
-    });
+    RegisterIntentRelay(server, MsgDefine::SpeedChange, "SpeedChange");
+    RegisterIntentRelay(server, MsgDefine::FaceToPos, "FaceToPos");
+    RegisterIntentRelay(server, MsgDefine::FindPath, "FindPath");
     server.RegisterHandler(MsgDefine::PlayDeadAnimFinish, OnPlayDeadAnimFinish);
     server.RegisterHandler(MsgDefine::Pause, OnPauseOrPlay);
     server.RegisterHandler(MsgDefine::ChangeRole, OnChangeRole);

@@ -32,9 +32,8 @@ void OnDisconnected(NetMessage& netMsg) {
     Server().SendToAll(MsgDefine::PlayerLeave, msg);
 }
 
-void OnPlayerInfo(NetMessage& netMsg) {
+void OnPlayerInfo(const MsgPlayerInfo& msg, NetMessage& netMsg) {
     Log::Info("ServerMessage.OnPlayerInfo");
-    const auto msg = netMsg.ReadMessage<MsgPlayerInfo>();
     SPlayerInfoMgr& players = SPlayerInfoMgr::Instance();
     if (players.hostPlayerId.empty()) players.hostPlayerId = msg.guid;
     for (const SPlayerInfo& earlier : players.AllPlayerInfo()) {
@@ -61,15 +60,13 @@ void OnGameInfo(NetMessage& netMsg) {
     Server().SendToClient(netMsg.connectionId, MsgDefine::GameInfo, msg);
 }
 
-void OnUpdateTeamInfo(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgTeamInfo>();
+void OnUpdateTeamInfo(const MsgTeamInfo& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "UpdateTeamInfo")) return;
     SPlayerInfoMgr::Instance().UpdateTeamInfo(TeamInfoUtility::FromMsg(msg));
     Server().SendToAll(MsgDefine::UpdateTeamInfo, msg);
 }
 
-void OnSelectRole(NetMessage& netMsg) {
-    const auto msg = netMsg.ReadMessage<MsgChangeRole>();
+void OnSelectRole(const MsgChangeRole& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "SelectRole")) return;
     MsgRoleGuid del;
     del.guid = msg.guidRole;
@@ -143,15 +140,15 @@ void StartGame(int32_t hostConnection) {
     GameServer::Instance()->StartGame();
 }
 
-void OnLoadGame(NetMessage& netMsg) {
-    if (ServerGameMessage::IsFromHostPlayer(netMsg, "LoadGame")) LoadGame(netMsg.ReadMessage<MsgStartGame>());
+void OnLoadGame(const MsgStartGame& msg, NetMessage& netMsg) {
+    if (ServerGameMessage::IsFromHostPlayer(netMsg, "LoadGame")) LoadGame(msg);
 }
 void OnStartGame(NetMessage& netMsg) {
     if (ServerGameMessage::IsFromHostPlayer(netMsg, "StartGame")) StartGame(netMsg.connectionId);
 }
-void OnStartGameAtOnce(NetMessage& netMsg) {
+void OnStartGameAtOnce(const MsgStartGame& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsFromHostPlayer(netMsg, "StartGameAtOnce")) return;
-    LoadGame(netMsg.ReadMessage<MsgStartGame>());
+    LoadGame(msg);
     StartGame(netMsg.connectionId);
 }
 
@@ -175,9 +172,8 @@ void ServerMessage::RegisterHandlers() {
     server.RegisterHandler(MsgDefine::LoadGame, OnLoadGame);
     server.RegisterHandler(MsgDefine::StartGame, OnStartGame);
     server.RegisterHandler(MsgDefine::SelectRole, OnSelectRole);
-    server.RegisterHandler(MsgDefine::CtrlDialog, [](NetMessage& netMsg) {
-        Server().SendToAll(MsgDefine::CtrlDialog, netMsg.ReadMessage<MsgCtrlDialog>());
-    });
+    server.RegisterHandler(MsgDefine::CtrlDialog,
+                           [](const MsgCtrlDialog& msg) { Server().SendToAll(MsgDefine::CtrlDialog, msg); });
     ServerGameMessage::Instance().RegisterHandlers();
 }
 

@@ -46,8 +46,9 @@ bool CanRequestHost() {
     return NetworkFunc::IsHost() && NetworkMgr::Instance().client() != nullptr;
 }
 
-void SendToHost(int16_t msgType, const MessageBase& msg) {
-    if (CanRequestHost()) GameFunc::SendMsg(msgType, msg);
+template <typename Id, typename M>
+void SendToHost(Id id, const M& msg) {
+    if (CanRequestHost()) GameFunc::SendMsg(id, msg);
 }
 
 // The level number the analytics events carry: the stage, or 0 for a custom map.
@@ -83,7 +84,7 @@ void Game::Update() {
 
 // ---- Requests to the host ----
 
-void Game::SendMapRequest(int16_t msgType, GAME_MODE gameMode, bool bStage, int nStage,
+void Game::SendMapRequest(MapRequestId msgType, GAME_MODE gameMode, bool bStage, int nStage,
                           const std::string& customMap) {
     if (!CanRequestHost()) return;
     DelayInvoke::Instance()->InvokeNextFrame([msgType, gameMode, bStage, nStage, customMap] {

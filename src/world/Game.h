@@ -107,7 +107,8 @@ protected:
 
 private:
     // Sends a map request on the next frame, if this device still has a client then.
-    void SendMapRequest(int16_t msgType, GAME_MODE gameMode, bool bStage, int nStage,
+    using MapRequestId = MsgId<MsgStartGame>;  // LoadGame or StartGameAtOnce
+    void SendMapRequest(MapRequestId msgType, GAME_MODE gameMode, bool bStage, int nStage,
                         const std::string& customMap);
     void UpdateCameraFraming();
     void CelebrateWin();

@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/math/Color.h"
 #include "engine/net/MessageBase.h"
+#include "engine/net/MsgId.h"
 #include "map/MapEnums.h"
 #include "server/InvincibleType.h"
 #include "world/Role3D.h"
@@ -105,6 +106,11 @@ protected:
     static int TruncData(float value);
     // To the host through this device's client; dropped without a connected client.
     static void SendIntent(int16_t msgType, const MessageBase& msg);
+    template <typename ToHost, typename ToClient, typename M>
+    static void SendIntent(MsgId<ToHost, ToClient> id, const M& msg) {
+        CheckMsgRecord<MsgColumn<ToHost>, M>();
+        SendIntent(id.value, msg);
+    }
     bool IsFollowingPath() const;
     // Whether the role data applies to this kind at all.
     bool IsConfigurable() const;
