@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../fuzz/WireRoundTrip.h"
+#include "TestWorld.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/WireJson.h"
@@ -171,6 +172,36 @@ TEST(MsgRecordsTest, ShortBodiesLeaveTheMissingFieldsEmpty) {
     const auto path = Decode<MsgFindPath>(Hex("00 00 ff ff 01 02 03 04"));
     EXPECT_EQ(path.listNode.size(), 2u);
     EXPECT_EQ(path.listNode[0], (Point{1, 2}));
+}
+
+// A number that is no member of its enumeration reads as the enumeration's zero value, in a field and
+// in an array, and is written back as that; each enumeration logs only its first such number.
+TEST(MsgRecordsTest, UnknownEnumerationValuesReadAsZeroAndAreLoggedOncePerEnumeration) {
+    wire::unknownEnumReported<TEAM> = false;
+    wire::unknownEnumReported<COLOR_TYPE> = false;
+    wire::unknownEnumReported<MAP_ITEM> = false;
+    wire::unknownEnumReported<GAME_MODE> = false;
+    test::LogCapture log;
+
+    const Bytes teamBody = Hex("02 00 61 62 09 00 00 00 32 00 00 00 07 00 00 00");  // team 9, color 7
+    for (int i = 0; i < 3; ++i) {
+        const auto team = Decode<MsgTeamInfo>(teamBody);
+        EXPECT_EQ(team.team, TEAM::NONE);
+        EXPECT_EQ(team.roleType, ROLE_TYPE::Balloon);
+        EXPECT_EQ(team.color, COLOR_TYPE::COLOR_1);
+        EXPECT_EQ(Encode(team), Hex("02 00 61 62 00 00 00 00 32 00 00 00 00 00 00 00"));
+    }
+    const auto gained = Decode<MsgGainRewardItem>(Hex("00 00 03 00 1d 00 00 00 ff ff ff ff 1f 00 00 00"));
+    EXPECT_EQ(gained.items, (std::vector<MAP_ITEM>{MAP_ITEM::ITEM_ADD_TIME, MAP_ITEM::STONE, MAP_ITEM::STONE}));
+    EXPECT_EQ(Decode<MsgStartGame>(Hex("00 00 00 00 03 00 00 00")).gameMode, GAME_MODE::STAGE);
+    EXPECT_EQ(Decode<MsgPause>(Hex("04 00 00 00 01")).pauseType, PAUSE_TYPE::WATCH_AD);
+
+    EXPECT_EQ(log.Count(LogType::Warning), 4u);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "9 in team"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "7 in color"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "-1 in items"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "3 in gameMode"));
+    EXPECT_FALSE(log.Contains(LogType::Warning, "31 in items"));
 }
 
 TEST(MsgRecordsTest, ProtocolExamples) {

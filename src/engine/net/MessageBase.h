@@ -53,14 +53,17 @@ void Write(MessageWriter& w, const T& value);
 template <typename T>
 void Read(MessageReader& r, T& value, std::string_view field = {});
 
-// A peer's number for an enumeration: a member as it is, anything else its zero value. Logged the first
-// time per enumeration only, so that a peer repeating it cannot flood the log.
+// Whether a number that is no member of E has been logged (once per enumeration, so that a peer
+// repeating it cannot flood the log).
+template <typename E>
+inline std::atomic<bool> unknownEnumReported{false};
+
+// A peer's number for an enumeration: a member as it is, anything else its zero value.
 template <NamedEnum E>
 E EnumFromWire(int32_t number, std::string_view field) {
     const E value = static_cast<E>(number);
     if (EnumIsDefined(value)) return value;
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true))
+    if (!unknownEnumReported<E>.exchange(true))
         Log::Warning("A message carried {0} in {1}, which is no value of its kind; read as {2}.", number,
                      field.empty() ? std::string_view("an enumeration field") : field, EnumName(E{}));
     return E{};
