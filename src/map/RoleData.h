@@ -1,13 +1,16 @@
 #pragma once
 #include <string>
 
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "map/MapEnums.h"
+#include "move/Direction.h"
 
 namespace bg {
 
 // One role placed on a map. What data1..data3 mean depends on roleType (speed, vision, blast
-// length, direction, timings); whole-number attributes are read by truncating.
+// length, direction, timings); whole-number attributes are read with Mathf::TruncToInt, as a custom
+// map may hold any float there.
 struct RoleData {
     std::string guidRole;
     Vector2 posGrid{0, 0};
@@ -18,5 +21,12 @@ struct RoleData {
 
     friend bool operator==(const RoleData&, const RoleData&) = default;
 };
+
+// A direction in role data; anything else than a main direction faces nowhere.
+inline DIR RoleDataDir(float data) {
+    const int value = Mathf::TruncToInt(data);
+    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT) ? static_cast<DIR>(value)
+                                                                                      : DIR::NONE;
+}
 
 }  // namespace bg

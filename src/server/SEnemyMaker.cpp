@@ -1,11 +1,12 @@
 #include "server/SEnemyMaker.h"
 
 #include <array>
-#include <cmath>
 
 #include "core/DelayInvoke.h"
 #include "engine/Guid.h"
 #include "engine/Random.h"
+#include "engine/math/Mathf.h"
+#include "map/RoleData.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkMgr.h"
@@ -15,13 +16,6 @@
 
 namespace bg {
 namespace {
-
-DIR DirOf(float data) {
-    const int value = std::isfinite(data) ? static_cast<int>(data) : 0;
-    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT)
-               ? static_cast<DIR>(value)
-               : DIR::NONE;
-}
 
 // What the random maker may bring, each as likely as the others.
 constexpr std::array kRandomEnemies{
@@ -57,7 +51,7 @@ bool PercentHits(int32_t percent) {
 }  // namespace
 
 void SEnemyMaker::InitAttribute(const RoleData* roleData) {
-    if (roleData) m_enemyDirection = DirOf(roleData->data1);
+    if (roleData) m_enemyDirection = RoleDataDir(roleData->data1);
 }
 
 void SEnemyMaker::Process() {
@@ -138,8 +132,8 @@ void SMakerBomber::SetTarget(Role* role) {
 
 void SRandomMaker::InitAttribute(const RoleData* roleData) {
     if (!roleData) return;
-    m_enemyDirection = DirOf(roleData->data1);
-    m_nProbabilityItem = std::isfinite(roleData->data2) ? static_cast<int32_t>(roleData->data2) : 0;
+    m_enemyDirection = RoleDataDir(roleData->data1);
+    m_nProbabilityItem = Mathf::TruncToInt(roleData->data2);
 }
 
 void SRandomMaker::Process() {

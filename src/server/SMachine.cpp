@@ -1,10 +1,11 @@
 #include "server/SMachine.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/DelayInvoke.h"
 #include "engine/Random.h"
+#include "engine/math/Mathf.h"
+#include "map/RoleData.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkMgr.h"
@@ -12,19 +13,6 @@
 
 namespace bg {
 namespace {
-
-// Role data carries directions as numbers; anything else than a main direction faces nowhere.
-DIR DirOf(float data) {
-    const int value = std::isfinite(data) ? static_cast<int>(data) : 0;
-    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT)
-               ? static_cast<DIR>(value)
-               : DIR::NONE;
-}
-
-int WholeOf(float data) {
-    if (!std::isfinite(data)) return 0;
-    return static_cast<int>(std::clamp(data, -1e9f, 1e9f));
-}
 
 int32_t Millis(float seconds) {
     return std::isfinite(seconds) && seconds > 0 ? static_cast<int32_t>(std::lround(seconds * 1000)) : 0;
@@ -73,7 +61,7 @@ void SMachineRayExplode::InitAttribute(const RoleData* roleData) {
 
 void SMachineReboundFire::InitAttribute(const RoleData* roleData) {
     if (!roleData) return;
-    m_dir = DirOf(roleData->data2);
+    m_dir = RoleDataDir(roleData->data2);
     m_explodeInterval = roleData->data3;
 }
 
@@ -93,8 +81,8 @@ void SMachineReboundFire::ProcessAttack() {
 
 void SMachineExtendFire::InitAttribute(const RoleData* roleData) {
     if (!roleData) return;
-    m_nExplodeLen = WholeOf(roleData->data1);
-    m_dir = DirOf(roleData->data2);
+    m_nExplodeLen = Mathf::TruncToInt(roleData->data1);
+    m_dir = RoleDataDir(roleData->data2);
     m_tmExtendDelay = roleData->data3;
 }
 
@@ -137,7 +125,7 @@ DIR SMachineTurnFire::OutgoingDir(DIR dirFire) const {
 
 void SMachineRayExplodeRot::InitAttribute(const RoleData* roleData) {
     if (!roleData) return;
-    m_dir = DirOf(roleData->data2);
+    m_dir = RoleDataDir(roleData->data2);
     m_rotateTime = roleData->data3 / 10;
 }
 

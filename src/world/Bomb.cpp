@@ -5,6 +5,7 @@
 
 #include "core/AppConst.h"
 #include "core/SceneObjectPool.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/MeshRenderer.h"
 #include "move/MapUtility.h"
 #include "progress/GameFuncEconomy.h"
@@ -70,7 +71,7 @@ void Bomb::Init(std::string idOwner, int nLen, DestroyMapItem onDestroyMapItem) 
 }
 
 void Bomb::OnRoleData(float nData1, float, float) {
-    m_nExplodeLength = TruncData(nData1);
+    m_nExplodeLength = Mathf::TruncToInt(nData1);
 }
 
 void Bomb::Start() {

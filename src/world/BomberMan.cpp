@@ -5,6 +5,7 @@
 #include "core/GoFunc.h"
 #include "engine/Guid.h"
 #include "engine/Resources.h"
+#include "engine/math/Mathf.h"
 #include "move/MapUtility.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
@@ -36,7 +37,7 @@ void BomberMan::Awake() {
 void BomberMan::OnRoleData(float nData1, float nData2, float nData3) {
     if (!IsConfigurable()) return;
     Role::OnRoleData(nData1, nData2, nData3);
-    if (TakesBombLenFromRoleData(m_roleType)) m_bombLenSelf = std::clamp(TruncData(nData3), 0, kMaxBombLen);
+    if (TakesBombLenFromRoleData(m_roleType)) m_bombLenSelf = std::clamp(Mathf::TruncToInt(nData3), 0, kMaxBombLen);
 }
 
 int BomberMan::GetBombNum() const {

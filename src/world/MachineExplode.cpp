@@ -1,9 +1,11 @@
 #include "world/MachineExplode.h"
 
+#include "engine/math/Mathf.h"
+
 namespace bg {
 
 void MachineExplode::OnRoleData(float nData1, float, float) {
-    m_explodeLen = TruncData(nData1);
+    m_explodeLen = Mathf::TruncToInt(nData1);
 }
 
 void MachineExplode::OnExplode() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
 #include "move/Move4Direction.h"
 
 namespace bg {
@@ -16,8 +17,8 @@ bool IsMainDirection(DIR dir) {
 }  // namespace
 
 void MachineRayExplode::OnRoleData(float nData1, float nData2, float) {
-    m_explodeLen = TruncData(nData1);
-    m_dir = static_cast<DIR>(TruncData(nData2));
+    m_explodeLen = Mathf::TruncToInt(nData1);
+    m_dir = static_cast<DIR>(Mathf::TruncToInt(nData2));
     FaceTo(m_dir);
 }
 

@@ -192,10 +192,6 @@ void Role::UpdateMoveSpeed() {
                  AppConst::MOVE_SPEED_INCREASE * static_cast<float>(CountItem(MAP_ITEM::ITEM_SHOE)));
 }
 
-int Role::TruncData(float value) {
-    return Mathf::detail::SaturateToInt(std::trunc(static_cast<double>(value)));
-}
-
 bool Role::IsConfigurable() const {
     return !RoleAttributeMgr::IsUnconfigurableRole(m_roleType);
 }
@@ -204,7 +200,7 @@ void Role::OnRoleData(float nData1, float nData2, float nData3) {
     if (!IsConfigurable()) return;
     m_fSpeedSelf = nData1;
     UpdateMoveSpeed();
-    m_checkDangerDstn = TruncData(nData2);
+    m_checkDangerDstn = Mathf::TruncToInt(nData2);
     if (ActionBase* behaviour = GetComponent<ActionBase>()) behaviour->OnRoleData(nData1, nData2, nData3);
 }
 

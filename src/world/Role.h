@@ -102,8 +102,6 @@ protected:
 
     // What this kind may pass besides its items.
     virtual int32_t BlockIgnoreFlag() const { return CalcIgnoreFlag(); }
-    // A role-data value as a whole number; values beyond int saturate and NaN reads 0.
-    static int TruncData(float value);
     // To the host through this device's client; dropped without a connected client.
     static void SendIntent(int16_t msgType, const MessageBase& msg);
     template <typename ToHost, typename ToClient, typename M>

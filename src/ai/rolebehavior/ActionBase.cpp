@@ -1,7 +1,5 @@
 #include "ai/rolebehavior/ActionBase.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 
 #include "ai/findpath/MapLayerAStarMap.h"
@@ -127,13 +125,6 @@ void ActionBase::SetIntent(std::string_view intent) {
 void ActionBase::SendSpeedChange(float speed) const {
     const Role* role = m_roleBase.get();
     if (role && sendSpeedChange) sendSpeedChange(role->guid(), speed);
-}
-
-int ActionBase::TruncData(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
 }
 
 BG_REGISTER_ABSTRACT_COMPONENT(ActionBase, BaseBehavior, BG_FIELD(m_enablePursueEnemy),

@@ -39,8 +39,6 @@ protected:
     void SetIntent(std::string_view intent);
     // To the host, which relays the new speed to every device.
     void SendSpeedChange(float speed) const;
-    // Role data as a whole number; values beyond int saturate and NaN reads 0.
-    static int TruncData(float value);
 
     Ref<Role> m_roleBase;
     bool m_enablePursueEnemy = false;

@@ -1,6 +1,7 @@
 #include "ai/rolebehavior/ActionBomberThrow.h"
 
 #include "engine/Time.h"
+#include "engine/math/Mathf.h"
 
 namespace bg {
 
@@ -30,7 +31,7 @@ void ActionBomberThrow1::Awake() {
 }
 
 void ActionBomberThrow1::OnRoleData(float, float, float nData3) {
-    m_throwGridDstn = TruncData(nData3);
+    m_throwGridDstn = Mathf::TruncToInt(nData3);
 }
 
 std::optional<Vector2> ActionBomberThrow1::FindThrowTarget() const {
@@ -58,7 +59,7 @@ void ActionBomberThrow3::Awake() {
 }
 
 void ActionBomberThrow3::OnRoleData(float, float, float nData3) {
-    m_throwGridDstn = TruncData(nData3);
+    m_throwGridDstn = Mathf::TruncToInt(nData3);
 }
 
 std::vector<Vector2> ActionBomberThrow3::FindThrowTargets() const {
@@ -95,7 +96,7 @@ void ActionThrowTarget::Awake() {
 }
 
 void ActionThrowTarget::OnRoleData(float, float, float nData3) {
-    m_throwGridDstn = TruncData(nData3);
+    m_throwGridDstn = Mathf::TruncToInt(nData3);
 }
 
 void ActionThrowTarget::Update() {

@@ -4,6 +4,7 @@
 
 #include "core/AppConst.h"
 #include "core/BaseCode.h"
+#include "engine/math/Mathf.h"
 #include "world/RoleMgr.h"
 
 namespace bg {
@@ -41,7 +42,7 @@ float AwayFromEdge(float pos, float size) {
 }  // namespace
 
 void ActionSlyBomber::OnRoleData(float, float nData2, float) {
-    m_searchMakerDstn = TruncData(nData2);
+    m_searchMakerDstn = Mathf::TruncToInt(nData2);
 }
 
 bool ActionSlyBomber::IsFollowing(std::string_view intent) const {

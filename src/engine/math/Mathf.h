@@ -130,5 +130,9 @@ inline int FloorToInt(float f) {
 inline int CeilToInt(float f) {
     return detail::SaturateToInt(std::ceil(static_cast<double>(f)));
 }
+// Towards zero, as a cast would, but defined for every float.
+inline int TruncToInt(float f) {
+    return detail::SaturateToInt(std::trunc(static_cast<double>(f)));
+}
 
 }  // namespace bg::Mathf
