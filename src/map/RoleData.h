@@ -25,8 +25,9 @@ struct RoleData {
 // A direction in role data; anything else than a main direction faces nowhere.
 inline DIR RoleDataDir(float data) {
     const int value = Mathf::TruncToInt(data);
-    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT) ? static_cast<DIR>(value)
-                                                                                      : DIR::NONE;
+    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT)
+               ? static_cast<DIR>(value)
+               : DIR::NONE;
 }
 
 }  // namespace bg

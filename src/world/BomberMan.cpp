@@ -37,7 +37,8 @@ void BomberMan::Awake() {
 void BomberMan::OnRoleData(float nData1, float nData2, float nData3) {
     if (!IsConfigurable()) return;
     Role::OnRoleData(nData1, nData2, nData3);
-    if (TakesBombLenFromRoleData(m_roleType)) m_bombLenSelf = std::clamp(Mathf::TruncToInt(nData3), 0, kMaxBombLen);
+    if (TakesBombLenFromRoleData(m_roleType))
+        m_bombLenSelf = std::clamp(Mathf::TruncToInt(nData3), 0, kMaxBombLen);
 }
 
 int BomberMan::GetBombNum() const {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWorld.h"
 #include "engine/Log.h"
 
 namespace bg {
@@ -44,22 +45,7 @@ extern "C" int fsync(int fd) {
 namespace bg {
 namespace {
 
-class ErrorLines {
-public:
-    ErrorLines() {
-        id_ = Log::Subscribe([this](LogType type, const std::string& message, const std::string&) {
-            if (type == LogType::Error) lines.push_back(message);
-        });
-    }
-    ~ErrorLines() { Log::Unsubscribe(id_); }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
+using test::ErrorLines;
 
 // Lowers the file size limit so that writes fail with EFBIG, as they would on a full disk.
 class FileSizeLimit {
@@ -88,16 +74,7 @@ private:
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/blastgrid-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -110,7 +87,8 @@ protected:
         return names;
     }
 
-    std::string dir_;
+    test::TempDir temp_;
+    const std::string dir_ = temp_.path();
 };
 
 TEST_F(FilesTest, WrittenTextReadsBackByteForByte) {

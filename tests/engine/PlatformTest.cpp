@@ -7,8 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "TestWorld.h"
 #include "engine/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
@@ -18,22 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ErrorLines {
-public:
-    ErrorLines() {
-        id_ = Log::Subscribe([this](LogType type, const std::string& message, const std::string&) {
-            if (type == LogType::Error) lines.push_back(message);
-        });
-    }
-    ~ErrorLines() { Log::Unsubscribe(id_); }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
+using test::ErrorLines;
 
 // Every variable Platform reads starts unset, so the machine running the tests cannot leak in, and is
 // put back afterwards.
@@ -52,10 +37,7 @@ protected:
             if (const char* value = std::getenv(name)) saved_[name] = value;
             ::unsetenv(name);
         }
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/blastgrid-platform-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root_.empty());
     }
     void TearDown() override {
         for (const char* name : kVariables) {
@@ -66,8 +48,6 @@ protected:
                 ::unsetenv(name);
             }
         }
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     static void SetEnv(const char* name, const std::optional<std::string>& value) {
@@ -78,7 +58,8 @@ protected:
         }
     }
 
-    std::string root_;
+    test::TempDir temp_;
+    const std::string root_ = temp_.path();
     std::map<std::string, std::string> saved_;
 };
 

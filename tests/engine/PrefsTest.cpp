@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWorld.h"
 #include "engine/Log.h"
 #include "engine/platform/Files.h"
 
@@ -21,40 +22,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ErrorLines {
-public:
-    ErrorLines() {
-        id_ = Log::Subscribe([this](LogType type, const std::string& message, const std::string&) {
-            if (type == LogType::Error) lines.push_back(message);
-        });
-    }
-    ~ErrorLines() { Log::Unsubscribe(id_); }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
+using test::ErrorLines;
 
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/blastgrid-prefs-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty());
         Prefs::Load(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     std::string PrefsFile() const { return dir_ + "/prefs.json"; }
 
-    std::string dir_;
+    test::TempDir temp_;
+    const std::string dir_ = temp_.path();
 };
 
 TEST_F(PrefsTest, ValuesSurviveSaveAndAFreshLoad) {

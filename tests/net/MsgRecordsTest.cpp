@@ -192,7 +192,8 @@ TEST(MsgRecordsTest, UnknownEnumerationValuesReadAsZeroAndAreLoggedOncePerEnumer
         EXPECT_EQ(Encode(team), Hex("02 00 61 62 00 00 00 00 32 00 00 00 00 00 00 00"));
     }
     const auto gained = Decode<MsgGainRewardItem>(Hex("00 00 03 00 1d 00 00 00 ff ff ff ff 1f 00 00 00"));
-    EXPECT_EQ(gained.items, (std::vector<MAP_ITEM>{MAP_ITEM::ITEM_ADD_TIME, MAP_ITEM::STONE, MAP_ITEM::STONE}));
+    EXPECT_EQ(gained.items,
+              (std::vector<MAP_ITEM>{MAP_ITEM::ITEM_ADD_TIME, MAP_ITEM::STONE, MAP_ITEM::STONE}));
     EXPECT_EQ(Decode<MsgStartGame>(Hex("00 00 00 00 03 00 00 00")).gameMode, GAME_MODE::STAGE);
     EXPECT_EQ(Decode<MsgPause>(Hex("04 00 00 00 01")).pauseType, PAUSE_TYPE::WATCH_AD);
 

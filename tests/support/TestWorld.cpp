@@ -74,6 +74,15 @@ bool LogCapture::Contains(LogType type, const std::string& text) const {
     return false;
 }
 
+ErrorLines::ErrorLines()
+    : m_id(Log::Subscribe([this](LogType type, const std::string& message, const std::string&) {
+          if (type == LogType::Error) lines.push_back(message);
+      })) {}
+
+ErrorLines::~ErrorLines() {
+    Log::Unsubscribe(m_id);
+}
+
 size_t LogCapture::Count(LogType type) const {
     size_t n = 0;
     for (const auto& l : m_lines)

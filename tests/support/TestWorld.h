@@ -52,11 +52,27 @@ private:
     std::vector<Line> m_lines;
 };
 
+// The messages of the error lines written while it lives.
+class ErrorLines {
+public:
+    ErrorLines();
+    ~ErrorLines();
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+
+    std::vector<std::string> lines;
+
+private:
+    int m_id;
+};
+
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempDir {
 public:
     TempDir();
     ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return m_path; }
 
 private:

@@ -9,9 +9,9 @@
 //     };
 //
 // The wire form of a field follows from its C++ type: bool is one byte; an enumeration (one with a name
-// table, engine/Enum.h) is int32 of its value; int32_t is packed (its 32-bit pattern, so negative values survive); float, std::string,
-// Vector2 and Vector3 as named; std::vector<T> is a 16-bit count and the elements; a struct with its
-// own Fields() is its fields in order.
+// table, engine/Enum.h) is int32 of its value; int32_t is packed (its 32-bit pattern, so negative values
+// survive); float, std::string, Vector2 and Vector3 as named; std::vector<T> is a 16-bit count and the
+// elements; a struct with its own Fields() is its fields in order.
 //
 // Reading never fails: bytes past the end read as zero, an array holds no more elements than the rest
 // of the body can carry, and a number that is no member of its enumeration reads as the enumeration's

@@ -40,8 +40,9 @@ struct MsgId {
 
 template <typename Column, typename M>
 constexpr void CheckMsgRecord() {
-    static_assert(Column::template kAccepts<M>, "this message identifier carries another record: see its row "
-                                                 "of the message catalogue");
+    static_assert(Column::template kAccepts<M>,
+                  "this message identifier carries another record: see its row "
+                  "of the message catalogue");
 }
 
 }  // namespace bg
