@@ -1,10 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "map/MapEnums.h"
-#include "move/Direction.h"
 
 namespace bg {
 
@@ -21,13 +19,5 @@ struct RoleData {
 
     friend bool operator==(const RoleData&, const RoleData&) = default;
 };
-
-// A direction in role data; anything else than a main direction faces nowhere.
-inline DIR RoleDataDir(float data) {
-    const int value = Mathf::TruncToInt(data);
-    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT)
-               ? static_cast<DIR>(value)
-               : DIR::NONE;
-}
 
 }  // namespace bg

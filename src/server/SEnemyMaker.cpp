@@ -6,7 +6,6 @@
 #include "engine/Guid.h"
 #include "engine/Random.h"
 #include "engine/math/Mathf.h"
-#include "map/RoleData.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkMgr.h"

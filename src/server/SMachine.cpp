@@ -5,7 +5,6 @@
 #include "core/DelayInvoke.h"
 #include "engine/Random.h"
 #include "engine/math/Mathf.h"
-#include "map/RoleData.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkMgr.h"

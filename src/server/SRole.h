@@ -7,13 +7,23 @@
 
 #include "core/TimeOut.h"
 #include "engine/Object.h"
+#include "engine/math/Mathf.h"
 #include "map/MapEnums.h"
 #include "map/RoleData.h"
+#include "move/Direction.h"
 #include "server/InvincibleType.h"
 #include "world/Bomb.h"
 #include "world/Role.h"
 
 namespace bg {
+
+// A direction in role data; anything else than a main direction faces nowhere.
+inline DIR RoleDataDir(float data) {
+    const int value = Mathf::TruncToInt(data);
+    return value >= static_cast<int>(DIR::UP) && value <= static_cast<int>(DIR::LEFT)
+               ? static_cast<DIR>(value)
+               : DIR::NONE;
+}
 
 class SRole {
 public:

@@ -2,12 +2,15 @@
 // machines and makers, and the factory's choice of class.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "ServerWorld.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/math/Mathf.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "server/SEnemyMaker.h"
@@ -21,6 +24,36 @@ namespace bg {
 namespace {
 
 using test::ServerWorld;
+
+// A custom map may hold any float in data1..data3: every reader of whole numbers and directions
+// truncates, saturates at the int range and reads NaN as 0.
+TEST(RoleData, ReadsAsWholeNumbersAndDirectionsForEveryFloat) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        float data;
+        int whole;
+        DIR dir;
+    } cases[] = {
+        {0.0f, 0, DIR::NONE},
+        {1.0f, 1, DIR::UP},
+        {4.9f, 4, DIR::LEFT},
+        {5.0f, 5, DIR::NONE},
+        {-0.9f, 0, DIR::NONE},
+        {-2.5f, -2, DIR::NONE},
+        {2147483520.0f, 2147483520, DIR::NONE},  // the largest float below 2^31
+        {2147483648.0f, INT_MAX, DIR::NONE},
+        {-2147483648.0f, INT_MIN, DIR::NONE},
+        {3e9f, INT_MAX, DIR::NONE},
+        {-3e9f, INT_MIN, DIR::NONE},
+        {kInf, INT_MAX, DIR::NONE},
+        {-kInf, INT_MIN, DIR::NONE},
+        {std::numeric_limits<float>::quiet_NaN(), 0, DIR::NONE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Mathf::TruncToInt(c.data), c.whole) << c.data;
+        EXPECT_EQ(RoleDataDir(c.data), c.dir) << c.data;
+    }
+}
 
 const std::string kEnemy2Hp = ServerWorld::Kind("Role", R"("m_roleType": 51, "m_maxHp": 2)");
 const std::string kPlayer = ServerWorld::Kind("Role", R"("m_roleType": 62)");
