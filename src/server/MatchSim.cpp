@@ -101,8 +101,7 @@ MatchSimResult RunMatchSim(const MatchSimOptions& options) {
             NetClient& client = *NetworkMgr::Instance().client();
             std::optional<MsgGameOver::OVER_TYPE> over;
             // The client's own handling, plus a note of how the match ended.
-            client.RegisterHandler(MsgDefine::GameOver, [&over](NetMessage& netMsg) {
-                const auto msg = netMsg.ReadMessage<MsgGameOver>();
+            client.RegisterHandler(MsgDefine::GameOver, [&over](const MsgGameOver& msg) {
                 GlobalData::isWin = msg.overType == MsgGameOver::OVER_TYPE::WIN;
                 Game::Instance()->OnGameOver(msg);
                 over = msg.overType;
