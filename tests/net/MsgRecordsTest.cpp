@@ -157,6 +157,22 @@ TEST(MsgRecordsTest, HostileBodiesReadWithoutHarmAsEveryRecordKind) {
         EXPECT_EQ(FirstWireRoundTripFailure(body), "") << body.size() << " bytes";
 }
 
+// Hostile bodies framed as packets of every identifier, each read as the records the catalogue names
+// for it, as the host and the clients would.
+TEST(MsgRecordsTest, HostilePacketsOfEveryIdentifierReadWithoutHarm) {
+    size_t ids = 0;
+    ForEachMsgId([&](auto id, std::string_view name) {
+        ++ids;
+        for (const Bytes& body :
+             {Bytes{}, Bytes(64, 0xFF), Bytes{0xFF, 0xFF}, Bytes{0x09, 0x00, 0x00, 0x00}}) {
+            Bytes packet = {static_cast<uint8_t>(id.value & 0xFF), static_cast<uint8_t>(id.value >> 8)};
+            packet.insert(packet.end(), body.begin(), body.end());
+            EXPECT_EQ(FirstWireRoundTripFailure(packet), "") << name << ", " << body.size() << " bytes";
+        }
+    });
+    EXPECT_EQ(ids, MsgDefine::kEntries.size());
+}
+
 TEST(MsgRecordsTest, ShortBodiesLeaveTheMissingFieldsEmpty) {
     // The host sends StartRoleBehaviour with an empty body; read as MsgRoleGuid it names no role.
     EXPECT_EQ(Decode<MsgRoleGuid>({}).guid, "");
