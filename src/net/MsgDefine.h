@@ -76,6 +76,15 @@ namespace bg {
     X(PlayerMove,           177, MsgPlayerMove,           MsgPlayerMove)
 // clang-format on
 
+namespace detail {
+// A column's record name: "MsgOrEmpty<MsgRoleGuid>" carries MsgRoleGuid.
+constexpr std::string_view MsgRecordName(std::string_view column) {
+    constexpr std::string_view kOrEmpty = "MsgOrEmpty<";
+    return column.starts_with(kOrEmpty) ? column.substr(kOrEmpty.size(), column.size() - kOrEmpty.size() - 1)
+                                        : column;
+}
+}  // namespace detail
+
 struct MsgDefine {
 #define BG_MSG_DEFINE_CONSTANT(name, value, ToHost, ToClient) \
     static constexpr MsgId<ToHost, ToClient> name{value};
@@ -85,8 +94,10 @@ struct MsgDefine {
     struct Entry {
         std::string_view name;
         int16_t value;
+        std::string_view toHost, toClient;  // the records' names
     };
-#define BG_MSG_DEFINE_ENTRY(name, value, ToHost, ToClient) Entry{#name, value},
+#define BG_MSG_DEFINE_ENTRY(name, value, ToHost, ToClient) \
+    Entry{#name, value, detail::MsgRecordName(#ToHost), detail::MsgRecordName(#ToClient)},
     static constexpr std::array kEntries{BG_MSG_DEFINE(BG_MSG_DEFINE_ENTRY)};
 #undef BG_MSG_DEFINE_ENTRY
 
@@ -105,15 +116,6 @@ void ForEachMsgId(Fn&& fn) {
     BG_MSG_DEFINE(BG_MSG_ID_VISIT)
 #undef BG_MSG_ID_VISIT
 }
-
-namespace detail {
-// A column's record name: "MsgOrEmpty<MsgRoleGuid>" carries MsgRoleGuid.
-constexpr std::string_view MsgRecordName(std::string_view column) {
-    constexpr std::string_view kOrEmpty = "MsgOrEmpty<";
-    return column.starts_with(kOrEmpty) ? column.substr(kOrEmpty.size(), column.size() - kOrEmpty.size() - 1)
-                                        : column;
-}
-}  // namespace detail
 
 // Calls fn(std::type_identity<Msg>{}, "Msg") once for every record the catalogue names, in the order
 // of their first use.

@@ -6,7 +6,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -59,35 +58,21 @@ RecordCodec CodecOf(std::string_view name) {
     };
 }
 
-template <typename T>
-std::string_view RecordName() {
-    std::string_view found;
-    ForEachMsgRecord([&](auto kind, std::string_view name) {
-        if constexpr (std::is_same_v<typename decltype(kind)::type, T>) found = name;
-    });
-    return found;
-}
-
 // The codec of a record named by its class or by a message identifier of the catalogue; none with
 // `error` set.
 std::optional<RecordCodec> FindCodec(std::string_view name, std::string& error) {
+    for (const auto& entry : MsgDefine::kEntries) {
+        if (entry.name != name) continue;
+        if (entry.toHost == entry.toClient) return FindCodec(entry.toHost, error);
+        error = fmt::format("{0} carries {1} to the host and {2} to clients: name the record", name,
+                            entry.toHost, entry.toClient);
+        return std::nullopt;
+    }
     std::optional<RecordCodec> found;
     ForEachMsgRecord([&](auto kind, std::string_view kindName) {
         if (!found && kindName == name) found = CodecOf<typename decltype(kind)::type>(kindName);
     });
-    if (found) return found;
-    error = fmt::format("no record named \"{0}\"", name);
-    ForEachMsgId([&](auto id, std::string_view idName) {
-        if (idName != name) return;
-        using ToHost = typename decltype(id)::ToHostColumn::Record;
-        using ToClient = typename decltype(id)::ToClientColumn::Record;
-        if constexpr (std::is_same_v<ToHost, ToClient>) {
-            found = CodecOf<ToHost>(RecordName<ToHost>());
-        } else {
-            error = fmt::format("{0} carries {1} to the host and {2} to clients: name the record", name,
-                                RecordName<ToHost>(), RecordName<ToClient>());
-        }
-    });
+    if (!found) error = fmt::format("no record named \"{0}\"", name);
     return found;
 }
 
