@@ -32,7 +32,7 @@ WinBurst* WinBurst::Play(const Vector3& at, Transform* parent) {
         go->transform().setPosition(at + Vector3(0, 0.8f, 0));
         auto* renderer = go->AddComponent<MeshRenderer>();
         renderer->setMesh("Box");
-        renderer->setSize({0.14f, 0.03f, 0.09f});
+        renderer->setSize({0.22f, 0.04f, 0.14f});
         renderer->setMaterialPath("Material/Role/White");
         renderer->setColor(kColors[i % std::size(kColors)]);
         const float angle = static_cast<float>(i) * kGoldenAngle * Mathf::Deg2Rad;
