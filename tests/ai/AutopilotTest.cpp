@@ -10,9 +10,7 @@
 #include "ai/rolebehavior/Autopilot.h"
 #include "core/AppConst.h"
 #include "server/GameServer.h"
-#include "server/SPlayerInfoMgr.h"
 #include "world/BomberMan.h"
-#include "world/Game.h"
 #include "world/GlobalData.h"
 #include "world/RoleFactory.h"
 
@@ -25,25 +23,13 @@ class AutopilotInAMatch : public ::testing::Test {
 protected:
     AutopilotInAMatch() {
         GlobalData::gameMode = GAME_MODE::STAGE;
-        EXPECT_TRUE(w.CreateHost());
-        w.world.StepFrames(2);  // the client announces itself as the host player
-        heroId = GlobalData::HeroId;
-        auto map = std::make_shared<MapData>();
-        map->playTime = 120;
-        GameServer::curtMapData = map;
         // The hero stands still in a corner; a neutral coin stands nearer to the rival than it.
-        hero = dynamic_cast<BomberMan*>(
-            Game::Instance()->CreatePlayer(heroId, {0, 0}, ROLE_TYPE::Bomber_Normal, {}));
+        hero = dynamic_cast<BomberMan*>(w.CreateHostHero({0, 0}, 120));
+        heroId = GlobalData::HeroId;
         coin = w.Spawn(ServerWorld::Kind("Role", R"("m_roleType": 54)"), {8, 3}, "coin");
         rival = dynamic_cast<BomberMan*>(RoleFactory::Instance().CreateRole(ROLE_TYPE::Bomber_Normal, "rival",
                                                                             {8, 6}, TEAM::TEAM2, false));
-        server->StartGame();
-        w.world.StepFrames(1);
-        server->GenerateServerRole();
-    }
-    ~AutopilotInAMatch() override {
-        SPlayerInfoMgr::Instance().ClearAll();
-        GameServer::curtMapData.reset();
+        w.StartMatch();
     }
 
     ServerWorld w;

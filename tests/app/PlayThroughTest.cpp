@@ -96,6 +96,20 @@ protected:
         world.StepFrames(2);
     }
 
+    // Every enemy gone at once: the host calls it a win, and the game-over dialog follows.
+    DlgGameOver* WinStage() {
+        for (Role* role : RoleMgr::Instance().AllRole())
+            if (!role->isPlayer()) RoleMgr::Instance().DelRole(role->guid());
+        world.Step(5);
+        return UIManager::Instance().GetDialog<DlgGameOver>();
+    }
+
+    void TakeGoldAndPress(DlgGameOver& over, const std::string& button) {
+        Click(over, "BtnGetCoin");
+        Click(over, button);
+        world.Step(1);
+    }
+
     // How many pixels of a band across the picture are close to `color`.
     int CountNear(int y0, int y1, Color32 color, int tolerance = 40) const {
         int n = 0;
@@ -196,18 +210,12 @@ TEST_F(PlayThrough, AWonStageGoesOnToTheNextOneAndIsRemembered) {
     game->StartGame();
     world.StepFrames(3);
     ASSERT_EQ(game->gameState(), GAME_STATE::PLAYING);
-    // Every enemy gone at once: the host calls it a win.
-    for (Role* role : RoleMgr::Instance().AllRole())
-        if (!role->isPlayer()) RoleMgr::Instance().DelRole(role->guid());
-    world.Step(5);
+    DlgGameOver* over = WinStage();
     ASSERT_EQ(game->gameState(), GAME_STATE::GAME_OVER);
     EXPECT_TRUE(GlobalData::isWin);
-    DlgGameOver* over = UIManager::Instance().GetDialog<DlgGameOver>();
     ASSERT_TRUE(over);
 
-    Click(*over, "BtnGetCoin");
-    Click(*over, "BtnNextLevel");
-    world.Step(1);
+    TakeGoldAndPress(*over, "BtnNextLevel");
     EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING);
     EXPECT_EQ(GlobalData::lastLoadStage, 2);
     EXPECT_EQ(GlobalData::selectStage, 2);
@@ -265,29 +273,19 @@ TEST_F(PlayThrough, TheShortcutBarCountsWhatTheHeroHoldsAfterPickUpsAndAcrossSta
     expectShows("after buying a shoe", "1", "2", "1");
 
     // Won: the next stage keeps the items, on a hero made anew.
-    for (Role* role : RoleMgr::Instance().AllRole())
-        if (!role->isPlayer()) RoleMgr::Instance().DelRole(role->guid());
-    world.Step(5);
+    DlgGameOver* over = WinStage();
     ASSERT_EQ(game->gameState(), GAME_STATE::GAME_OVER);
-    DlgGameOver* over = ui.GetDialog<DlgGameOver>();
     ASSERT_TRUE(over);
-    Click(*over, "BtnGetCoin");
-    Click(*over, "BtnNextLevel");
-    world.Step(1);
+    TakeGoldAndPress(*over, "BtnNextLevel");
     ASSERT_EQ(GlobalData::lastLoadStage, 2);
     ASSERT_EQ(game->gameState(), GAME_STATE::PLAYING);
     expectShows("on the next stage", "1", "2", "1");
 
     // Replay starts without them. No skipped video counts, so no interstitial covers the dialog.
     GlobalData::notWatchADTimes = 0;
-    for (Role* role : RoleMgr::Instance().AllRole())
-        if (!role->isPlayer()) RoleMgr::Instance().DelRole(role->guid());
-    world.Step(5);
-    over = ui.GetDialog<DlgGameOver>();
+    over = WinStage();
     ASSERT_TRUE(over);
-    Click(*over, "BtnGetCoin");
-    Click(*over, "BtnReplay");
-    world.Step(1);
+    TakeGoldAndPress(*over, "BtnReplay");
     ASSERT_EQ(game->gameState(), GAME_STATE::PLAYING);
     expectShows("after a replay", "+", "+", "+");
 }

@@ -17,7 +17,6 @@
 #include "engine/Time.h"
 #include "net/MsgDefine.h"
 #include "server/GameServer.h"
-#include "server/SPlayerInfoMgr.h"
 #include "server/ServerMessage.h"
 #include "world/BomberMan.h"
 #include "world/Game.h"
@@ -36,23 +35,10 @@ class HostAndClient : public ::testing::Test {
 protected:
     explicit HostAndClient(GAME_MODE mode = GAME_MODE::STAGE) {
         GlobalData::gameMode = mode;
-        EXPECT_TRUE(w.CreateHost());
-        // The client announces itself on its connection, as the host player.
-        w.world.StepFrames(2);
+        hero = dynamic_cast<BomberMan*>(w.CreateHostHero({2, 2}, 60));
         heroId = GlobalData::HeroId;
-        auto map = std::make_shared<MapData>();
-        map->playTime = 60;
-        GameServer::curtMapData = map;
-        hero = dynamic_cast<BomberMan*>(
-            Game::Instance()->CreatePlayer(heroId, {2, 2}, ROLE_TYPE::Bomber_Normal, {}));
         w.Spawn(ServerWorld::Kind("Role", R"("m_roleType": 54)"), {7, 5}, "coin");
-        server->StartGame();
-        w.world.StepFrames(1);
-        server->GenerateServerRole();
-    }
-    ~HostAndClient() override {
-        SPlayerInfoMgr::Instance().ClearAll();
-        GameServer::curtMapData.reset();
+        w.StartMatch();
     }
 
     ServerWorld w;

@@ -16,11 +16,9 @@
 #include "net/MsgDefine.h"
 #include "progress/UserDataMgr.h"
 #include "server/GameServer.h"
-#include "server/SPlayerInfoMgr.h"
 #include "ui/DlgStatusBar.h"
 #include "ui/DlgStore.h"
 #include "ui/UIManager.h"
-#include "world/Game.h"
 #include "world/GlobalData.h"
 
 namespace bg {
@@ -31,19 +29,8 @@ protected:
     StoreInMatchTest() {
         Screen::SetSize(1280, 720);
         GlobalData::gameMode = GAME_MODE::STAGE;
-        EXPECT_TRUE(w.CreateHost());
-        w.world.StepFrames(2);  // the local client announces itself as the host player
-        auto map = std::make_shared<MapData>();
-        map->playTime = 120;
-        GameServer::curtMapData = map;
-        hero = Game::Instance()->CreatePlayer(GlobalData::HeroId, {2, 2}, ROLE_TYPE::Bomber_Normal, {});
-        server->StartGame();
-        w.world.StepFrames(1);
-        server->GenerateServerRole();
-    }
-    ~StoreInMatchTest() override {
-        SPlayerInfoMgr::Instance().ClearAll();
-        GameServer::curtMapData.reset();
+        hero = w.CreateHostHero({2, 2}, 120);
+        w.StartMatch();
     }
 
     void ClickOn(const Component* widget) {
