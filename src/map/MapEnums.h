@@ -61,6 +61,12 @@ constexpr bool IsWallKind(MAP_ITEM item) {
 constexpr bool IsItemKind(MAP_ITEM item) {
     return item >= MAP_ITEM::ITEM_BOMB && item <= MAP_ITEM::ITEM_ADD_TIME;
 }
+// What a player may play: a creature or a bomber, never a bomb, an invisible variant, a maker, a
+// machine or the editor's cursor.
+constexpr bool IsPlayerRoleKind(ROLE_TYPE kind) {
+    return (kind >= ROLE_TYPE::Balloon && kind <= ROLE_TYPE::Coin) ||
+           (kind >= ROLE_TYPE::Bomber_Normal && kind <= ROLE_TYPE::Bomber_Sudden2);
+}
 // Held at most once; the other items add up.
 constexpr bool IsOwnOneItemKind(MAP_ITEM item) {
     return item >= MAP_ITEM::ITEM_PASS_WALL && item <= MAP_ITEM::ITEM_INVINCIBLE_SHORT_TIME;

@@ -31,8 +31,14 @@ public:
     NetServer& server() { return *m_server; }
 
     // Listens on serverPort or, when it is taken, on one of the next five ports; serverPort then
-    // holds the last port tried.
+    // holds the last port tried. A new server takes only this device's own client until it is
+    // opened to remote players.
     bool StartupServer();
+    // A LAN room opens the host to other devices' players; leaving it closes the host again, which
+    // drops the remote players that are still connected.
+    void OpenToRemotePlayers() { m_server->SetRemoteConnectionsAllowed(true); }
+    void CloseToRemotePlayers() { m_server->SetRemoteConnectionsAllowed(false); }
+    bool isOpenToRemotePlayers() const { return m_server->remoteConnectionsAllowed(); }
     void StopServer();
     // Starts connecting a new remote client to a host; the outcome arrives as the transport's connect
     // or disconnect notification.

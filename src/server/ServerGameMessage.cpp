@@ -1,5 +1,7 @@
 #include "server/ServerGameMessage.h"
 
+#include <cmath>
+
 #include "core/DelayInvoke.h"
 #include "engine/DeviceScope.h"
 #include "engine/Log.h"
@@ -10,6 +12,9 @@
 #include "net/NetworkMgr.h"
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
+#include "world/BomberMan.h"
+#include "world/Game.h"
+#include "world/MapLayer.h"
 #include "world/RoleMgr.h"
 
 namespace bg {
@@ -30,8 +35,56 @@ void GenerateNextFrame(std::string guid) {
     });
 }
 
+void Drop(std::string_view what, const std::string& guidRole, const NetMessage& netMsg,
+          std::string_view why) {
+    Log::Info("ServerGameMessage: {0} for role {1} from connection {2} dropped: {3}.", what, guidRole,
+              netMsg.connectionId, why);
+}
+
+bool IsFinite(const Vector2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+Vector2 MapSize() {
+    const MapLayer* map = MapLayer::Instance();
+    return map ? map->GetMapSize() : Vector2(0, 0);
+}
+
+// A position every device can place a role at: finite and on the map (edges included).
+bool IsOnMap(const Vector3& posWorld) {
+    if (!std::isfinite(posWorld.x) || !std::isfinite(posWorld.y) || !std::isfinite(posWorld.z)) return false;
+    const Vector2 size = MapSize();
+    return posWorld.x >= 0 && posWorld.z >= 0 && posWorld.x <= size.x && posWorld.z <= size.y;
+}
+
+bool IsCellOnMap(const Vector2& cell) {
+    const Vector2 size = MapSize();
+    return IsFinite(cell) && cell.x >= 0 && cell.y >= 0 && cell.x < size.x && cell.y < size.y;
+}
+
+// The host's copy of a bomber that may lay a bomb now; none (logged) otherwise.
+BomberMan* BomberWithBombLeft(const std::string& guidOwner, const NetMessage& netMsg, std::string_view what) {
+    auto* bomber = dynamic_cast<BomberMan*>(RoleMgr::Instance().GetRole(guidOwner));
+    if (!bomber || !bomber->isAlive()) {
+        Drop(what, guidOwner, netMsg, "the host has no living bomber of that name");
+        return nullptr;
+    }
+    if (bomber->GetLeftBombNum() <= 0) {
+        Drop(what, guidOwner, netMsg, "it has no bomb left");
+        return nullptr;
+    }
+    return bomber;
+}
+
+// A bomb is laid on a cell the bomber's body covers: the one it stands on or the one it is entering.
+bool IsUnderBomber(const BomberMan& bomber, const Vector2& cell) {
+    const Vector3 centre = bomber.transform().position() - Vector3(0.5f, 0, 0.5f);
+    return IsFinite(cell) && std::fabs(cell.x - centre.x) < 1 && std::fabs(cell.y - centre.z) < 1;
+}
+
 void OnRoleMove(MsgRoleMove& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "RoleMove")) return;
+    if (!IsOnMap(msg.posWorld)) return Drop("RoleMove", msg.guid, netMsg, "the position is off the map");
     if (msg.dierction == DIR::NONE) {
         // A stop lands where the host's copy stands.
         Role* role = RoleMgr::Instance().GetRole(msg.guid);
@@ -43,6 +96,8 @@ void OnRoleMove(MsgRoleMove& msg, NetMessage& netMsg) {
 
 void OnPlayerMove(MsgPlayerMove& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "PlayerMove")) return;
+    if (!IsOnMap(msg.posWorld) || !IsFinite(msg.dierction))
+        return Drop("PlayerMove", msg.guid, netMsg, "the position is off the map");
     if (msg.dierction == Vector2(0, 0)) {
         Role* role = RoleMgr::Instance().GetRole(msg.guid);
         if (!role) return;
@@ -51,11 +106,17 @@ void OnPlayerMove(MsgPlayerMove& msg, NetMessage& netMsg) {
     Relay(MsgDefine::PlayerMove, msg);
 }
 
-// SetBomb and ThrowBomb: relayed, and the bomb's host-side role made on the next frame.
+// SetBomb and ThrowBomb: relayed, and the bomb's host-side role made on the next frame. A bomb is
+// laid under its bomber; a thrown one flies from there to a cell of the map.
 template <typename Id>
-void RegisterLayBomb(NetServer& server, Id id, std::string_view what) {
-    server.RegisterHandler(id, [id, what](MsgSetBomb& msg, NetMessage& netMsg) {
+void RegisterLayBomb(NetServer& server, Id id, std::string_view what, bool thrown) {
+    server.RegisterHandler(id, [id, what, thrown](MsgSetBomb& msg, NetMessage& netMsg) {
         if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidOwner, what)) return;
+        const BomberMan* bomber = BomberWithBombLeft(msg.guidOwner, netMsg, what);
+        if (!bomber) return;
+        if (thrown ? !IsCellOnMap(msg.posGrid) : !IsUnderBomber(*bomber, msg.posGrid))
+            return Drop(what, msg.guidOwner, netMsg,
+                        thrown ? "the target is off the map" : "it is not there");
         Relay(id, msg);
         GenerateNextFrame(msg.guidBomb);
     });
@@ -63,6 +124,9 @@ void RegisterLayBomb(NetServer& server, Id id, std::string_view what) {
 
 void OnThrow3Bomb(MsgThrow3Bomb& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "Throw3Bomb")) return;
+    if (!BomberWithBombLeft(msg.guidRole, netMsg, "Throw3Bomb")) return;
+    for (const Vector2& cell : msg.posGrids)
+        if (!IsCellOnMap(cell)) return Drop("Throw3Bomb", msg.guidRole, netMsg, "a target is off the map");
     Relay(MsgDefine::Throw3Bomb, msg);
     for (const std::string& guid : msg.guidBombs)
         GenerateNextFrame(guid);
@@ -88,7 +152,14 @@ void OnPlayDeadAnimFinish(MsgRoleGuid& msg, NetMessage& netMsg) {
 }
 
 void OnPauseOrPlay(MsgPause& msg, NetMessage& netMsg) {
+    // Only the host tells of another player's pause; a connection that is no player pauses nobody.
     if (msg.pauseType == PAUSE_TYPE::WAIT_PLAYER) return;
+    SPlayerInfo sender;
+    if (!SPlayerInfoMgr::Instance().GetPlayerInfo(netMsg.connectionId, sender)) {
+        Log::Info("ServerGameMessage: Pause from connection {0} dropped: it has no player.",
+                  netMsg.connectionId);
+        return;
+    }
     Server().SendToClient(netMsg.connectionId, MsgDefine::Pause, msg);
     MsgPause others;
     others.pauseType = msg.pauseType == PAUSE_TYPE::PLAY ? PAUSE_TYPE::PLAY : PAUSE_TYPE::WAIT_PLAYER;
@@ -99,16 +170,30 @@ void OnPauseOrPlay(MsgPause& msg, NetMessage& netMsg) {
 }
 
 void OnChangeRole(MsgChangeRole& msg, NetMessage& netMsg) {
-    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "ChangeRole")) return;
+    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "ChangeRole") ||
+        !ServerGameMessage::IsPlayerKindOf(msg, "ChangeRole"))
+        return;
     MsgRoleGuid del;
     del.guid = msg.guidRole;
     Relay(MsgDefine::DeleteRole, del);
     GameServer::Instance()->ChangeRole(msg.guidRole, msg.roleType);
 }
 
+// A purchase or a video reward is one item. The host's own device answers for its player; another
+// device's player gets at most one per reward interval of real time (the game clock stands still
+// while the store that sells them is open), so that no flood of items or added time can come in.
 void OnGainRewardItem(MsgGainRewardItem& msg, NetMessage& netMsg) {
-    if (ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "GainRewardItem"))
-        GameServer::Instance()->GainRewardItem(&msg);
+    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "GainRewardItem")) return;
+    if (msg.items.empty() || !IsItemKind(msg.items.front()))
+        return Drop("GainRewardItem", msg.guidRole, netMsg, "it holds no item");
+    msg.items.resize(1);
+    if (!SPlayerInfoMgr::Instance().IsHostConnection(netMsg.connectionId)) {
+        TimeOutR& last = ServerGameMessage::Instance().rewardTimeOut[msg.guidRole];
+        if (!last.IsTimeOut(Game::REWARD_INTERVAL))
+            return Drop("GainRewardItem", msg.guidRole, netMsg, "the last reward was too recent");
+        last.Start();
+    }
+    GameServer::Instance()->GainRewardItem(&msg);
 }
 
 }  // namespace
@@ -132,6 +217,13 @@ bool ServerGameMessage::IsSenderOf(const NetMessage& netMsg, const std::string& 
     return false;
 }
 
+bool ServerGameMessage::IsPlayerKindOf(const MsgChangeRole& msg, std::string_view what) {
+    if (IsPlayerRoleKind(msg.roleType)) return true;
+    Log::Info("ServerGameMessage: {0} for role {1} dropped: {2} is no kind a player plays.", what,
+              msg.guidRole, EnumName(msg.roleType));
+    return false;
+}
+
 bool ServerGameMessage::IsFromHostPlayer(const NetMessage& netMsg, std::string_view what) {
     if (SPlayerInfoMgr::Instance().IsHostConnection(netMsg.connectionId)) return true;
     Log::Info("ServerGameMessage: {0} from connection {1} dropped: not the host player's connection.", what,
@@ -143,8 +235,8 @@ void ServerGameMessage::RegisterHandlers() {
     NetServer& server = Server();
     server.RegisterHandler(MsgDefine::RoleMove, OnRoleMove);
     server.RegisterHandler(MsgDefine::PlayerMove, OnPlayerMove);
-    RegisterLayBomb(server, MsgDefine::SetBomb, "SetBomb");
-    RegisterLayBomb(server, MsgDefine::ThrowBomb, "ThrowBomb");
+    RegisterLayBomb(server, MsgDefine::SetBomb, "SetBomb", false);
+    RegisterLayBomb(server, MsgDefine::ThrowBomb, "ThrowBomb", true);
     server.RegisterHandler(MsgDefine::Throw3Bomb, OnThrow3Bomb);
     server.RegisterHandler(MsgDefine::DestroyMapItem, OnDestroyMapItem);
     RegisterIntentRelay(server, MsgDefine::SpeedChange, "SpeedChange");

@@ -4,7 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include <tsl/ordered_map.h>
+
+#include "core/TimeOut.h"
 #include "engine/net/NetMessage.h"
+#include "net/MsgRecords.h"
 
 namespace bg {
 
@@ -23,6 +27,11 @@ public:
     // Reports only the host device makes, and the requests that steer the whole match (load,
     // start, continue, exit, forgetting kept items).
     static bool IsFromHostPlayer(const NetMessage& netMsg, std::string_view what);
+    // Whether a role choice names a kind a player may play; dropped with an information line if not.
+    static bool IsPlayerKindOf(const MsgChangeRole& msg, std::string_view what);
+
+    // When each remote player was last given a reward item.
+    tsl::ordered_map<std::string, TimeOutR> rewardTimeOut;
 
 private:
     ServerGameMessage() = default;

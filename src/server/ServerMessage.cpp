@@ -32,8 +32,27 @@ void OnDisconnected(NetMessage& netMsg) {
     Server().SendToAll(MsgDefine::PlayerLeave, msg);
 }
 
+// A connection speaks for one player, and an identifier belongs to one connection: anything else
+// would let a peer take over another player's team record and role.
+bool MayRegister(const MsgPlayerInfo& msg, int32_t connectionId) {
+    const SPlayerInfoMgr& players = SPlayerInfoMgr::Instance();
+    SPlayerInfo known;
+    const char* refusal = nullptr;
+    if (msg.guid.empty())
+        refusal = "it names no player";
+    else if (players.GetPlayerInfo(connectionId, known))
+        refusal = "the connection already has its player";
+    else if (players.GetPlayerInfo(msg.guid, known))
+        refusal = "another connection has that player";
+    if (!refusal) return true;
+    Log::Info("ServerMessage.OnPlayerInfo: player {0} from connection {1} refused: {2}.", msg.guid,
+              connectionId, refusal);
+    return false;
+}
+
 void OnPlayerInfo(const MsgPlayerInfo& msg, NetMessage& netMsg) {
     Log::Info("ServerMessage.OnPlayerInfo");
+    if (!MayRegister(msg, netMsg.connectionId)) return;
     SPlayerInfoMgr& players = SPlayerInfoMgr::Instance();
     if (players.hostPlayerId.empty()) players.hostPlayerId = msg.guid;
     for (const SPlayerInfo& earlier : players.AllPlayerInfo()) {
@@ -67,7 +86,9 @@ void OnUpdateTeamInfo(const MsgTeamInfo& msg, NetMessage& netMsg) {
 }
 
 void OnSelectRole(const MsgChangeRole& msg, NetMessage& netMsg) {
-    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "SelectRole")) return;
+    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "SelectRole") ||
+        !ServerGameMessage::IsPlayerKindOf(msg, "SelectRole"))
+        return;
     MsgRoleGuid del;
     del.guid = msg.guidRole;
     Server().SendToAll(MsgDefine::DeleteRole, del);
@@ -172,8 +193,11 @@ void ServerMessage::RegisterHandlers() {
     server.RegisterHandler(MsgDefine::LoadGame, OnLoadGame);
     server.RegisterHandler(MsgDefine::StartGame, OnStartGame);
     server.RegisterHandler(MsgDefine::SelectRole, OnSelectRole);
-    server.RegisterHandler(MsgDefine::CtrlDialog,
-                           [](const MsgCtrlDialog& msg) { Server().SendToAll(MsgDefine::CtrlDialog, msg); });
+    // Dialogs are opened and closed for everybody by the host player alone.
+    server.RegisterHandler(MsgDefine::CtrlDialog, [](const MsgCtrlDialog& msg, NetMessage& netMsg) {
+        if (ServerGameMessage::IsFromHostPlayer(netMsg, "CtrlDialog"))
+            Server().SendToAll(MsgDefine::CtrlDialog, msg);
+    });
     ServerGameMessage::Instance().RegisterHandlers();
 }
 

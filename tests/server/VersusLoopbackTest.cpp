@@ -87,7 +87,8 @@ protected:
         ASSERT_TRUE(Files::CreateDirectories(folder));
         ASSERT_TRUE(Files::WriteAllText(folder + "arena.txt", Arena(playTime).ToJson()));
         ASSERT_TRUE(w.CreateHost());
-        w.world.StepFrames(2);  // the local client joins first: the host player
+        NetworkMgr::Instance().OpenToRemotePlayers();  // as the LAN room does
+        w.world.StepFrames(2);                         // the local client joins first: the host player
         host = GlobalData::HeroId;
         hostOvers = &w.Sent<MsgGameOver>(MsgDefine::GameOver);
         for (const char* guid : {"rivalA", "rivalB"}) {

@@ -50,6 +50,22 @@ bool NetServer::Listen(int port) {
     return true;
 }
 
+void NetServer::SetRemoteConnectionsAllowed(bool allowed) {
+    m_remoteAllowed = allowed;
+    if (allowed) return;
+    std::vector<int> open;
+    for (const auto& [id, peer] : m_peers)
+        open.push_back(id);
+    for (int id : open) {
+        const auto peer = m_peers.find(id);
+        if (peer == m_peers.end()) continue;  // a handler of an earlier one closed it
+        peer->second->data = nullptr;
+        enet_peer_disconnect_now(peer->second, 0);
+        m_peers.erase(peer);
+        Notify(TransportMsg::Disconnect, id);
+    }
+}
+
 bool NetServer::Frame(const char* operation, int16_t msgType, const MessageBase& msg, uint8_t channel,
                       std::vector<uint8_t>& packet) {
     if (channel >= m_config.channels.size()) {
@@ -183,6 +199,16 @@ void NetServer::PumpHost() {
         }
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
+                if (!m_remoteAllowed) {
+                    char address[64] = "?";
+                    enet_address_get_host_ip(&event.peer->address, address, sizeof address);
+                    Log::Info(
+                        "NetServer: connection from {0}:{1} refused: this host takes no remote players.",
+                        address, event.peer->address.port);
+                    event.peer->data = nullptr;
+                    enet_peer_disconnect_now(event.peer, 0);
+                    break;
+                }
                 const int id = m_nextConnectionId++;
                 event.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(id));
                 m_peers[id] = event.peer;

@@ -34,6 +34,10 @@ public:
     // listens.
     bool Listen(int port);
     bool active() const { return m_host != nullptr; }
+    // Whether remote clients may connect (the default). Refusing closes the open remote connections,
+    // each announced with a Disconnect notification; the local client is never refused.
+    void SetRemoteConnectionsAllowed(bool allowed);
+    bool remoteConnectionsAllowed() const { return m_remoteAllowed; }
     // 0 sends every message at once; otherwise messages leave with the next pump.
     void SetBatchingDelay(int milliseconds) { m_batchingDelayMs = milliseconds; }
 
@@ -93,6 +97,7 @@ private:
     std::string m_listenAddress = "0.0.0.0";
     int m_port = 0;
     int m_batchingDelayMs = 0;
+    bool m_remoteAllowed = true;
     NetHandlers m_handlers;
     _ENetHost* m_host = nullptr;
     std::unordered_map<int, _ENetPeer*> m_peers;  // by connection identifier
