@@ -232,6 +232,7 @@ bool ServerGameMessage::IsFromHostPlayer(const NetMessage& netMsg, std::string_v
 }
 
 void ServerGameMessage::RegisterHandlers() {
+    rewardTimeOut.clear();  // a new host's players have had no reward yet
     NetServer& server = Server();
     server.RegisterHandler(MsgDefine::RoleMove, OnRoleMove);
     server.RegisterHandler(MsgDefine::PlayerMove, OnPlayerMove);

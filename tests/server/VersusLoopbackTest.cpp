@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "NetTestSupport.h"
+#include "RemotePlayer.h"
 #include "ServerWorld.h"
-#include "engine/net/RemoteClient.h"
 #include "engine/platform/Files.h"
 #include "map/MapDataMgr.h"
 #include "net/MsgDefine.h"
@@ -24,49 +24,12 @@ using test::PumpUntil;
 using test::ServerWorld;
 using OVER_TYPE = MsgGameOver::OVER_TYPE;
 
-// Another device's player: a bare remote client that announces itself and notes what it is told.
-class RemotePlayer {
-public:
-    RemotePlayer(std::string id, int port) : guid(std::move(id)) {
-        m_client->Configure(NetworkMgr::connectionConfig(), 1);
-        m_client->RegisterHandler(TransportMsg::Connect, [this](NetMessage&) {
-            MsgPlayerInfo info;
-            info.guid = guid;
-            info.userName = guid;
-            m_client->Send(MsgDefine::PlayerInfo, info);
-        });
-        Note(MsgDefine::UpdateTeamInfo, teams);
-        Note(MsgDefine::UpdateLife, lives);
-        Note(MsgDefine::UpdateScore, scores);
-        Note(MsgDefine::GameOver, overs);
-        m_client->Connect("127.0.0.1", port);
-    }
-    ~RemotePlayer() { m_client->Shutdown(); }
-
-    // The device goes away: the host is told by the transport.
-    void Leave() { m_client->Disconnect(); }
-
-    // The team record the host assigned to this player, once it has arrived.
-    const MsgTeamInfo* OwnTeam() const {
-        for (const MsgTeamInfo& team : teams)
-            if (team.guid == guid) return &team;
-        return nullptr;
-    }
-
-    const std::string guid;
-    std::vector<MsgTeamInfo> teams;
-    std::vector<MsgUpdateLife> lives;
-    std::vector<MsgUpdateScore> scores;
-    std::vector<MsgGameOver> overs;
-
-private:
-    template <typename T>
-    void Note(int16_t msgType, std::vector<T>& list) {
-        m_client->RegisterHandler(msgType,
-                                  [&list](NetMessage& netMsg) { list.push_back(netMsg.ReadMessage<T>()); });
-    }
-
-    std::shared_ptr<RemoteClient> m_client = RemoteClient::Create();
+// Another device's player, noting lives, scores and the end of the match.
+struct RemotePlayer : test::RemotePlayer {
+    RemotePlayer(std::string id, int port) : test::RemotePlayer(std::move(id), port) {}
+    const std::vector<MsgUpdateLife>& lives = Note(MsgDefine::UpdateLife);
+    const std::vector<MsgUpdateScore>& scores = Note(MsgDefine::UpdateScore);
+    const std::vector<MsgGameOver>& overs = Note(MsgDefine::GameOver);
 };
 
 // Three players on three cells far apart and one coin on an open arena.
