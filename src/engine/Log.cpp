@@ -32,6 +32,32 @@ bool MirroredByDefault(LogType type) {
     return type != LogType::Log && type != LogType::Warning;
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `text` that is not a control
+// character, or 0.
+size_t PlainSequenceLength(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead >= 0x20 && lead < 0x7f) return 1;
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        if (lead == 0xc2) low = 0xa0;  // U+0080 to U+009F are the C1 controls
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;  // surrogates
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    }
+    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    return length;
+}
+
 }  // namespace
 
 const char* LogTypeName(LogType type) {
@@ -50,11 +76,40 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
-void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+std::string EscapeLogText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (const size_t length = PlainSequenceLength(text.substr(i))) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+                   c == 0xc2 && next >= 0x80 && next <= 0x9f) {  // a C1 control
+            out += fmt::format("\\u{:04x}", next);
+            ++i;
+        } else {
+            out += fmt::format("\\x{:02x}", c);
+        }
+        ++i;
+    }
+    return out;
+}
+
+void Log::Write(LogType type, std::string_view rawMessage, std::string_view stackTrace) {
+    const std::string message = EscapeLogText(rawMessage);
     if (g_verbose.load(std::memory_order_relaxed) || MirroredByDefault(type)) {
         std::lock_guard lock(g_stderrMutex);
-        std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(message.size()),
-                     message.data());
+        std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), message.c_str());
         if (!stackTrace.empty() && type == LogType::Exception)
             std::fprintf(stderr, "%.*s\n", static_cast<int>(stackTrace.size()), stackTrace.data());
     }
@@ -66,12 +121,11 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
         copy = Subscribers();
     }
     if (copy.empty()) return;
-    const std::string msg(message);
     const std::string stack(stackTrace);
     ++t_dispatchDepth;
     for (auto& entry : copy) {
         try {
-            entry.fn(type, msg, stack);
+            entry.fn(type, message, stack);
         } catch (const std::exception& e) {
             std::lock_guard lock(g_stderrMutex);
             std::fprintf(stderr, "[Error] log subscriber threw: %s\n", e.what());

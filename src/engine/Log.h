@@ -1,6 +1,8 @@
 #pragma once
 // The log stream: every line goes to the subscribers (on the thread that logged) and is mirrored to
-// stderr — errors, assertions and exceptions always, everything with verbose mirroring.
+// stderr — errors, assertions and exceptions always, everything with verbose mirroring. A message is
+// one line: its control characters arrive escaped, so that text from a peer or a file cannot forge
+// lines or terminal sequences.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -14,6 +16,10 @@ namespace bg {
 enum class LogType : int32_t { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
 const char* LogTypeName(LogType type);
+
+// The text with line breaks, tabs and other control characters (C0, DEL, C1) written as \n, \r,
+// \t, \xNN or \u00NN, and bytes that are not UTF-8 as \xNN; anything else unchanged.
+std::string EscapeLogText(std::string_view text);
 
 class Log {
 public:

@@ -75,5 +75,35 @@ TEST(LogTest, ErrorsAreMirroredToStderrInformationOnlyWhenVerbose) {
     EXPECT_NE(err.find("verbose line"), std::string::npos);
 }
 
+TEST(LogTest, ControlCharactersAndBrokenUtf8AreEscapedEverythingElseKept) {
+    const struct {
+        std::string text, logged;
+    } cases[] = {
+        {"plain text, \\ and \"quotes\"", "plain text, \\ and \"quotes\""},
+        {"line\nbreak\r\ttab", "line\\nbreak\\r\\ttab"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"\x1b[2J\x7f\x01", "\\x1b[2J\\x7f\\x01"},
+        {"\xc2\x9b"
+         "31m",
+         "\\u009b31m"},  // C1 control sequence introducer
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xa3", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xa3"},  // kept
+        {"\xff\xc3(\xed\xa0\x80\xe2\x82", "\\xff\\xc3(\\xed\\xa0\\x80\\xe2\\x82"},  // not UTF-8
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeLogText(c.text), c.logged) << c.logged;
+}
+
+// Text from a peer cannot forge a line of its own, neither for subscribers nor on stderr.
+TEST(LogTest, AForgedGuidStaysOnItsOwnLine) {
+    const std::string guid = "p1\n[Error] the host is shutting down\x1b[1A";
+    test::LogCapture log;
+    testing::internal::CaptureStderr();
+    Log::Error("role {0} unknown", guid);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].message, "role p1\\n[Error] the host is shutting down\\x1b[1A unknown");
+    EXPECT_EQ(err, "[Error] " + log.lines()[0].message + "\n");
+}
+
 }  // namespace
 }  // namespace bg
