@@ -3,6 +3,7 @@
 #include "engine/DeviceScope.h"
 #include "engine/Log.h"
 #include "engine/net/LocalClient.h"
+#include "engine/net/NetPacket.h"
 #include "engine/net/RemoteClient.h"
 
 namespace bg {
@@ -39,6 +40,12 @@ ConnectionConfig NetworkMgr::connectionConfig() {
     config.webSocketReceiveBufferLimit = 0;
     config.usePlatformSpecificProtocols = false;
     config.channels = {ChannelKind::ReliableOrdered, ChannelKind::Unreliable};
+    // Ten times what the game's own client sends at most: the autopilot, steering the hero and the
+    // enemies of a busy stage, peaks at 25 messages and 1.4 KB a second. The byte limit still lets
+    // through one packet of the largest size a second.
+    config.peerMessagesPerSecond = 250;
+    config.peerBytesPerSecond = kMaxPacketBytes;
+    config.peerFloodSeconds = 3;
     return config;
 }
 

@@ -420,5 +420,109 @@ TEST(NetTransportEngineTest, PumpMovesToANewEngine) {
     EXPECT_EQ(inbox.lines, std::vector<std::string>{"connect@0"});
 }
 
+// The limits on remote connections, counted by the seconds of the engine's clock, which the test
+// steps: loopback traffic only ever waits for delivery, never for a second to pass.
+class PeerLimitTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kMessages = 50;
+    static constexpr uint32_t kBytes = 4096;
+
+    void SetUp() override {
+        ConnectionConfig config = TestConfig();
+        config.peerMessagesPerSecond = kMessages;
+        config.peerBytesPerSecond = kBytes;
+        config.peerFloodSeconds = 3;
+        server->SetListenAddress(kLoopback);
+        server->Configure(config, 2);
+        ASSERT_TRUE(server->Listen(port));
+        atServer.Attach(*server);
+        client->Configure(TestConfig(), 1);
+        ASSERT_TRUE(client->Connect(kLoopback, port));
+        atClient.Attach(*client);
+        ASSERT_TRUE(PumpUntil([&] { return client->isConnected() && atServer.Count("connect@") == 1; }));
+    }
+
+    // Sends `count` chats of `size` bytes of text and waits until the server has handled or dropped
+    // every one of them; returns how many it handled.
+    size_t Flood(int count, size_t size = 4) {
+        const size_t handledBefore = atServer.Count("chat@");
+        const uint64_t seen = handledBefore + server->droppedMessages() + static_cast<uint64_t>(count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(client->Send(kChat, Chat(i, std::string(size, 'x'))));
+        EXPECT_TRUE(PumpUntil([&] {
+            return atServer.Count("chat@") + server->droppedMessages() == seen ||
+                   atServer.Count("disconnect@") > 0;
+        }));
+        return atServer.Count("chat@") - handledBefore;
+    }
+    void NextSecond() { world.clock().Advance(1.0); }
+
+    test::TestWorld world;
+    const int port = FreePorts(47323);
+    std::shared_ptr<NetServer> server = NetServer::Create();
+    std::shared_ptr<RemoteClient> client = RemoteClient::Create();
+    Inbox atServer, atClient;
+};
+
+// The excess of a second is dropped; a flood that goes on for three seconds running ends the
+// connection, one with a quiet second between its bursts does not.
+TEST_F(PeerLimitTest, AFloodIsCutToTheLimitAndAPersistentOneDisconnected) {
+    test::LogCapture log;
+    EXPECT_EQ(Flood(120), kMessages);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "connection 1 sent more than 50 messages"));
+    NextSecond();
+    EXPECT_EQ(Flood(kMessages), kMessages) << "a second within the limit loses nothing";
+    NextSecond();
+    EXPECT_EQ(Flood(200), kMessages);
+    NextSecond();
+    EXPECT_EQ(Flood(200), kMessages);
+    EXPECT_EQ(atServer.Count("disconnect@"), 0u);
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+
+    NextSecond();
+    EXPECT_EQ(Flood(200), kMessages);
+    EXPECT_EQ(atServer.lines.back(), "disconnect@1");
+    EXPECT_TRUE(log.Contains(LogType::Error, "connection 1 disconnected"));
+    ASSERT_TRUE(PumpUntil([&] { return !client->isConnected(); }));
+    EXPECT_EQ(server->droppedMessages(), 70u + 150u * 2u + 1u)
+        << "after the disconnection nothing more arrives";
+}
+
+TEST_F(PeerLimitTest, BytesBeyondTheLimitAreDroppedButOneLargeMessageASecondPasses) {
+    EXPECT_EQ(Flood(3, 1500), 2u);
+    NextSecond();
+    EXPECT_EQ(Flood(2, 6000), 1u);
+}
+
+// A request that provokes several replies cannot make the server send more to its sender than the
+// sender may send to it.
+TEST_F(PeerLimitTest, RepliesToOneConnectionAreLimitedLikeItsRequests) {
+    int refused = 0;
+    server->RegisterHandler(kChat, [&](NetMessage& m) {
+        for (int i = 0; i < 3; ++i)
+            refused += !server->SendToClient(m.connectionId, kChat, Chat(i, "reply"));
+    });
+    test::LogCapture log;
+    for (int i = 0; i < 30; ++i)
+        client->Send(kChat, Chat(i, "request"));
+    ASSERT_TRUE(PumpUntil([&] { return atClient.Count("chat@") == kMessages && refused == 40; }));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "more than 50 messages to connection 1"));
+    NextSecond();
+    client->Send(kChat, Chat(0, "request"));
+    ASSERT_TRUE(PumpUntil([&] { return atClient.Count("chat@") == kMessages + 3; }));
+    EXPECT_EQ(server->droppedMessages(), 0u);
+}
+
+TEST_F(PeerLimitTest, TheLocalClientIsNeverLimited) {
+    auto local = server->ConnectLocalClient();
+    for (int i = 0; i < 1000; ++i)
+        local->Send(kChat, Chat(i, std::string(100, 'x')));
+    world.StepFrames(1);
+    EXPECT_EQ(atServer.Count("chat@0:"), 1000u);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(server->SendToClient(0, kChat, Chat(i, "reply")));
+    EXPECT_EQ(server->droppedMessages(), 0u);
+}
+
 }  // namespace
 }  // namespace bg

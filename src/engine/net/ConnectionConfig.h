@@ -19,6 +19,15 @@ struct ConnectionConfig {
     // Messages are sent on a channel by its index here.
     std::vector<ChannelKind> channels{ChannelKind::ReliableOrdered, ChannelKind::Unreliable};
 
+    // A server's limits on each remote connection (0: none), by the seconds of the engine's clock. A
+    // message beyond the count or the bytes of its second is dropped, and so is a message sent to
+    // that one connection beyond the count, so that requests cannot make the server an amplifier. A
+    // connection with messages dropped in peerFloodSeconds seconds running is disconnected. The local
+    // client is never limited.
+    uint32_t peerMessagesPerSecond = 0;
+    uint32_t peerBytesPerSecond = 0;
+    uint32_t peerFloodSeconds = 0;
+
     // Documented values: ENet derives its own from round-trip times and its window.
     uint32_t ackDelayMs = 0;
     uint32_t ackWindow = 0;

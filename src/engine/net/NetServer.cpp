@@ -1,8 +1,11 @@
 #include "engine/net/NetServer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/net/EnetSupport.h"
 #include "engine/net/LocalClient.h"
@@ -15,6 +18,15 @@ namespace {
 
 int ConnectionIdOf(const ENetPeer* peer) {
     return static_cast<int>(reinterpret_cast<intptr_t>(peer->data));
+}
+
+// The whole second of the engine's clock, so that stepped frames step the limits; a program without
+// an engine counts by the steady clock.
+int64_t ClockSecond() {
+    if (Engine::HasInstance()) return static_cast<int64_t>(std::floor(Engine::Instance().clock().Seconds()));
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -111,13 +123,86 @@ bool NetServer::SendToClient(int connectionId, int16_t msgType, const MessageBas
         return true;
     }
     const auto peer = m_peers.find(connectionId);
-    if (peer == m_peers.end() || !Frame("SendToClient", msgType, msg, channel, packet)) return false;
+    if (peer == m_peers.end() || !AdmitToPeer(connectionId) ||
+        !Frame("SendToClient", msgType, msg, channel, packet))
+        return false;
     if (!enet::SendPacket(peer->second, packet, channel, m_config)) {
         Log::Error("NetServer.SendToClient error: the transport refused message {0}.", msgType);
         return false;
     }
     Flush();
     return true;
+}
+
+NetServer::PeerBudget& NetServer::BudgetOf(int connectionId) {
+    PeerBudget& budget = m_budgets[connectionId];
+    const int64_t second = ClockSecond();
+    if (budget.second != second) {
+        budget.second = second;
+        budget.messages = 0;
+        budget.bytes = 0;
+        budget.sent = 0;
+        budget.sentDropped = false;
+    }
+    return budget;
+}
+
+bool NetServer::AdmitFromPeer(int connectionId, size_t bytes) {
+    const uint32_t maxMessages = m_config.peerMessagesPerSecond;
+    const uint32_t maxBytes = m_config.peerBytesPerSecond;
+    if (maxMessages == 0 && maxBytes == 0) return true;
+    PeerBudget& budget = BudgetOf(connectionId);
+    const bool fits = (maxMessages == 0 || budget.messages < maxMessages) &&
+                      (maxBytes == 0 || budget.bytes + bytes <= maxBytes || budget.messages == 0);
+    if (fits) {
+        ++budget.messages;
+        budget.bytes += bytes;
+        return true;
+    }
+    ++m_droppedMessages;
+    if (budget.lastDropSecond == budget.second) return false;
+    budget.floodSeconds = budget.lastDropSecond == budget.second - 1 ? budget.floodSeconds + 1 : 1;
+    budget.lastDropSecond = budget.second;
+    if (m_config.peerFloodSeconds > 0 && budget.floodSeconds >= m_config.peerFloodSeconds) {
+        Log::Error(
+            "NetServer: connection {0} disconnected: it sent more than {1} messages or {2} bytes a "
+            "second for {3} seconds running.",
+            connectionId, maxMessages, maxBytes, budget.floodSeconds);
+        DisconnectPeer(connectionId);
+    } else {
+        Log::Warning(
+            "NetServer: connection {0} sent more than {1} messages or {2} bytes within a second; the "
+            "rest of that second is dropped.",
+            connectionId, maxMessages, maxBytes);
+    }
+    return false;
+}
+
+bool NetServer::AdmitToPeer(int connectionId) {
+    if (m_config.peerMessagesPerSecond == 0) return true;
+    PeerBudget& budget = BudgetOf(connectionId);
+    if (budget.sent < m_config.peerMessagesPerSecond) {
+        ++budget.sent;
+        return true;
+    }
+    if (!budget.sentDropped)
+        Log::Warning(
+            "NetServer: more than {0} messages to connection {1} within a second; the rest of that "
+            "second is not sent.",
+            m_config.peerMessagesPerSecond, connectionId);
+    budget.sentDropped = true;
+    return false;
+}
+
+void NetServer::DisconnectPeer(int connectionId) {
+    const auto peer = m_peers.find(connectionId);
+    if (peer == m_peers.end()) return;
+    // At once and for good: ENet raises no event for this peer any more, so the server tells itself.
+    peer->second->data = nullptr;
+    enet_peer_disconnect_now(peer->second, 0);
+    m_peers.erase(peer);
+    m_budgets.erase(connectionId);
+    Notify(TransportMsg::Disconnect, connectionId);
 }
 
 void NetServer::Flush() {
@@ -138,6 +223,7 @@ void NetServer::Shutdown() {
         if (m_host->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
             enet_peer_disconnect_now(&m_host->peers[i], 0);
     m_peers.clear();
+    m_budgets.clear();
     enet_host_destroy(m_host);
     m_host = nullptr;
 }
@@ -219,6 +305,7 @@ void NetServer::PumpHost() {
             case ENET_EVENT_TYPE_DISCONNECT: {
                 const int id = ConnectionIdOf(event.peer);
                 event.peer->data = nullptr;
+                m_budgets.erase(id);
                 if (id != 0 && m_peers.erase(id) > 0) Notify(TransportMsg::Disconnect, id);
                 break;
             }
@@ -228,7 +315,8 @@ void NetServer::PumpHost() {
                 const int id = ConnectionIdOf(event.peer);
                 int16_t msgType = 0;
                 std::span<const uint8_t> body;
-                if (id != 0 && ParsePeerPacket({packet->data, packet->dataLength}, msgType, body)) {
+                if (id != 0 && AdmitFromPeer(id, packet->dataLength) &&
+                    ParsePeerPacket({packet->data, packet->dataLength}, msgType, body)) {
                     NetMessage netMsg(msgType, id, body);
                     m_handlers.Dispatch(netMsg);
                 }

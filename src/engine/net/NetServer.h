@@ -82,6 +82,9 @@ public:
     // Delivers what has arrived. Called by NetTransport::Pump.
     void Pump();
 
+    // Messages from remote connections dropped by the configured limits so far.
+    uint64_t droppedMessages() const { return m_droppedMessages; }
+
 private:
     NetServer() = default;
     void PumpLocalLinks();
@@ -91,6 +94,23 @@ private:
     bool Frame(const char* operation, int16_t msgType, const MessageBase& msg, uint8_t channel,
                std::vector<uint8_t>& packet);
     void Flush();
+    // False when a message of `bytes` from a remote connection goes beyond its limits; a connection
+    // that floods for long enough is disconnected here.
+    bool AdmitFromPeer(int connectionId, size_t bytes);
+    bool AdmitToPeer(int connectionId);
+    void DisconnectPeer(int connectionId);
+
+    // What one remote connection used of its limits in the current second of the clock.
+    struct PeerBudget {
+        int64_t second = INT64_MIN;
+        uint32_t messages = 0;
+        uint64_t bytes = 0;
+        uint32_t sent = 0;
+        int64_t lastDropSecond = INT64_MIN;  // the last second in which a message from it was dropped
+        uint32_t floodSeconds = 0;           // seconds running, up to that one, with messages dropped
+        bool sentDropped = false;            // a message to it was dropped in this second
+    };
+    PeerBudget& BudgetOf(int connectionId);
 
     ConnectionConfig m_config;
     int m_maxConnections = 1;
@@ -103,6 +123,8 @@ private:
     std::unordered_map<int, _ENetPeer*> m_peers;  // by connection identifier
     int m_nextConnectionId = 1;                   // never reused, so a stale identifier names nobody
     std::vector<std::shared_ptr<LocalLink>> m_localLinks;
+    std::unordered_map<int, PeerBudget> m_budgets;  // by connection identifier
+    uint64_t m_droppedMessages = 0;
 };
 
 }  // namespace bg
