@@ -156,8 +156,8 @@ TEST_F(MapStore, NamesThatLeaveTheFolderAreRefusedLikeUnreadableFiles) {
         LogCapture log;
         EXPECT_FALSE(mgr.IsCustomMapExist(name));
         EXPECT_FALSE(mgr.LoadMapData(name, false));
-        EXPECT_TRUE(
-            log.Contains(LogType::Error, "MapDataMgr.LoadMapData error: read file " + name + " failed."));
+        EXPECT_TRUE(log.Contains(
+            LogType::Error, "MapDataMgr.LoadMapData error: read file " + EscapeLogText(name) + " failed."));
         EXPECT_FALSE(mgr.LoadMapData(name, true));
         EXPECT_FALSE(mgr.LoadMapData("../" + name, true));
     }

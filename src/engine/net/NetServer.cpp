@@ -313,19 +313,22 @@ void NetServer::PumpHost() {
                 const std::unique_ptr<ENetPacket, decltype(&enet_packet_destroy)> packet(event.packet,
                                                                                          enet_packet_destroy);
                 const int id = ConnectionIdOf(event.peer);
-                int16_t msgType = 0;
-                std::span<const uint8_t> body;
-                if (id != 0 && AdmitFromPeer(id, packet->dataLength) &&
-                    ParsePeerPacket({packet->data, packet->dataLength}, msgType, body)) {
-                    NetMessage netMsg(msgType, id, body);
-                    m_handlers.Dispatch(netMsg);
-                }
+                if (id != 0) ReceivePacket(id, {packet->data, packet->dataLength});
                 break;
             }
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
     }
+}
+
+void NetServer::ReceivePacket(int connectionId, std::span<const uint8_t> packet) {
+    if (connectionId != LocalLink::kConnectionId && !AdmitFromPeer(connectionId, packet.size())) return;
+    int16_t msgType = 0;
+    std::span<const uint8_t> body;
+    if (!ParsePeerPacket(packet, msgType, body)) return;
+    NetMessage netMsg(msgType, connectionId, body);
+    m_handlers.Dispatch(netMsg);
 }
 
 }  // namespace bg

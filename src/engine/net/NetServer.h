@@ -3,6 +3,7 @@
 // device through in-process queues. Handlers by message type run while the transport is pumped.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -81,6 +82,11 @@ public:
 
     // Delivers what has arrived. Called by NetTransport::Pump.
     void Pump();
+
+    // Handles a packet as if it had arrived from that connection (0: the local client), through the
+    // receive path's own checks and limits. The transport's sockets deliver this way, and the handler
+    // fuzzer, which has none.
+    void ReceivePacket(int connectionId, std::span<const uint8_t> packet);
 
     // Messages from remote connections dropped by the configured limits so far.
     uint64_t droppedMessages() const { return m_droppedMessages; }
