@@ -68,14 +68,8 @@ void NetServer::SetRemoteConnectionsAllowed(bool allowed) {
     std::vector<int> open;
     for (const auto& [id, peer] : m_peers)
         open.push_back(id);
-    for (int id : open) {
-        const auto peer = m_peers.find(id);
-        if (peer == m_peers.end()) continue;  // a handler of an earlier one closed it
-        peer->second->data = nullptr;
-        enet_peer_disconnect_now(peer->second, 0);
-        m_peers.erase(peer);
-        Notify(TransportMsg::Disconnect, id);
-    }
+    for (int id : open)
+        DisconnectPeer(id);  // none when a handler of an earlier one closed it
 }
 
 bool NetServer::Frame(const char* operation, int16_t msgType, const MessageBase& msg, uint8_t channel,
