@@ -171,7 +171,7 @@ void OnPauseOrPlay(MsgPause& msg, NetMessage& netMsg) {
 
 void OnChangeRole(MsgChangeRole& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "ChangeRole") ||
-        !ServerGameMessage::IsPlayerKindOf(msg, "ChangeRole"))
+        !ServerGameMessage::IsPlayerKind(msg.roleType, msg.guidRole, "ChangeRole"))
         return;
     MsgRoleGuid del;
     del.guid = msg.guidRole;
@@ -217,10 +217,10 @@ bool ServerGameMessage::IsSenderOf(const NetMessage& netMsg, const std::string& 
     return false;
 }
 
-bool ServerGameMessage::IsPlayerKindOf(const MsgChangeRole& msg, std::string_view what) {
-    if (IsPlayerRoleKind(msg.roleType)) return true;
-    Log::Info("ServerGameMessage: {0} for role {1} dropped: {2} is no kind a player plays.", what,
-              msg.guidRole, EnumName(msg.roleType));
+bool ServerGameMessage::IsPlayerKind(ROLE_TYPE kind, const std::string& guidRole, std::string_view what) {
+    if (IsPlayerRoleKind(kind)) return true;
+    Log::Info("ServerGameMessage: {0} for role {1} dropped: {2} is no kind a player plays.", what, guidRole,
+              EnumName(kind));
     return false;
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/TimeOut.h"
 #include "engine/net/NetMessage.h"
-#include "net/MsgRecords.h"
+#include "map/MapEnums.h"
 
 namespace bg {
 
@@ -28,7 +28,7 @@ public:
     // start, continue, exit, forgetting kept items).
     static bool IsFromHostPlayer(const NetMessage& netMsg, std::string_view what);
     // Whether a role choice names a kind a player may play; dropped with an information line if not.
-    static bool IsPlayerKindOf(const MsgChangeRole& msg, std::string_view what);
+    static bool IsPlayerKind(ROLE_TYPE kind, const std::string& guidRole, std::string_view what);
 
     // When each remote player was last given a reward item.
     tsl::ordered_map<std::string, TimeOutR> rewardTimeOut;

@@ -80,14 +80,17 @@ void OnGameInfo(NetMessage& netMsg) {
 }
 
 void OnUpdateTeamInfo(const MsgTeamInfo& msg, NetMessage& netMsg) {
-    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "UpdateTeamInfo")) return;
+    // The kind recorded here is what the player is made as when the match loads.
+    if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "UpdateTeamInfo") ||
+        !ServerGameMessage::IsPlayerKind(msg.roleType, msg.guid, "UpdateTeamInfo"))
+        return;
     SPlayerInfoMgr::Instance().UpdateTeamInfo(TeamInfoUtility::FromMsg(msg));
     Server().SendToAll(MsgDefine::UpdateTeamInfo, msg);
 }
 
 void OnSelectRole(const MsgChangeRole& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guidRole, "SelectRole") ||
-        !ServerGameMessage::IsPlayerKindOf(msg, "SelectRole"))
+        !ServerGameMessage::IsPlayerKind(msg.roleType, msg.guidRole, "SelectRole"))
         return;
     MsgRoleGuid del;
     del.guid = msg.guidRole;

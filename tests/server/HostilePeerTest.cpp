@@ -77,6 +77,7 @@ public:
         heard.clear();
     }
     ~HostilePeer() override {
+        stranger.reset();
         guest.reset();
         ConnectMgr::Instance().StopConnect();
         GameServer::curtMapData.reset();
@@ -109,7 +110,8 @@ public:
     GameServer* server = GameServer::Instance();
     std::string host;
     std::unique_ptr<RemotePlayer> guest;
-    std::vector<std::string> heard;  // names of what the host sent the guest
+    std::unique_ptr<RemotePlayer> stranger;  // connected, never announced
+    std::vector<std::string> heard;          // names of what the host sent the guest
 };
 
 MsgPlayerInfo Player(const std::string& guid) {
@@ -198,6 +200,16 @@ const Hostile kHostile[] = {
          EXPECT_FALSE(SPlayerInfoMgr::Instance().GetPlayerInfo("guest2", other));
          EXPECT_EQ(t.Team("guest2").team, TEAM::NONE) << "no team record either";
      }},
+    {"TeamRecordOfAMachine",
+     [](HostilePeer& t, RemotePlayer& g) {
+         MsgTeamInfo team;
+         team.guid = "guest";
+         team.team = t.Team("guest").team;
+         team.roleType = ROLE_TYPE::Machine_Explode;
+         g.Send(MsgDefine::UpdateTeamInfo, team);
+     },
+     {},
+     [](HostilePeer& t) { EXPECT_EQ(t.Team("guest").roleType, ROLE_TYPE::Bomber_Normal); }},
     {"SelectRoleKind0",
      [](HostilePeer&, RemotePlayer& g) { g.Send(MsgDefine::SelectRole, Kind(0)); },
      {},
@@ -316,6 +328,21 @@ const Hostile kHostile[] = {
          MsgPause msg;
          msg.pauseType = PAUSE_TYPE::WAIT_PLAYER;
          g.Send(MsgDefine::Pause, msg);
+     },
+     {},
+     {}},
+    {"PauseFromAConnectionWithoutPlayer",
+     [](HostilePeer& t, RemotePlayer&) {
+         t.stranger = std::make_unique<RemotePlayer>("stranger", NetworkMgr::Instance().serverPort(), false);
+         const auto& pauses = t.stranger->Note(MsgDefine::Pause);
+         const auto& infos = t.stranger->Note(MsgDefine::GameInfo);
+         ASSERT_TRUE(PumpUntil([&] { return t.stranger->connected; }));
+         MsgPause menu;
+         menu.pauseType = PAUSE_TYPE::OPEN_MENU;
+         t.stranger->Send(MsgDefine::Pause, menu);
+         t.stranger->Send(MsgDefine::GameInfo, MsgNone{});
+         ASSERT_TRUE(PumpUntil([&] { return !infos.empty(); })) << "handled in order, the pause first";
+         EXPECT_TRUE(pauses.empty()) << "not even its own record back";
      },
      {},
      {}},
