@@ -1,4 +1,5 @@
 // The developer's command line: one sub-command per task.
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -104,7 +105,6 @@ int RunSimCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
-
 // One `sim` child of a campaign: its stage and seed, and the output it has written so far.
 struct SimChild {
     int stage = 0;
@@ -126,7 +126,8 @@ double Round1(double v) {
 }
 
 std::optional<bg::MapData> ReadStageMap(int stage) {
-    std::ifstream in(std::string(BLASTGRID_DEFAULT_ASSETS) + "/MapData/MapData_" + std::to_string(stage) + ".json");
+    std::ifstream in(std::string(BLASTGRID_DEFAULT_ASSETS) + "/MapData/MapData_" + std::to_string(stage) +
+                     ".json");
     if (!in) return std::nullopt;
     std::stringstream text;
     text << in.rdbuf();
@@ -136,22 +137,18 @@ std::optional<bg::MapData> ReadStageMap(int stage) {
 // Starts `blastgrid-tool sim` for one match with its stdout on a pipe; false when it cannot start.
 bool SpawnSim(const std::string& self, SimChild& child, int seconds) {
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
+    // Close-on-exec, so that no child holds another's pipe; the dup onto stdout clears it there.
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::vector<std::string> args = {self,
-                                     "sim",
-                                     "--stage",
-                                     std::to_string(child.stage),
-                                     "--seed",
-                                     std::to_string(child.seed),
-                                     "--seconds",
-                                     std::to_string(seconds)};
+    std::vector<std::string> args = {self,        "sim",
+                                     "--stage",   std::to_string(child.stage),
+                                     "--seed",    std::to_string(child.seed),
+                                     "--seconds", std::to_string(seconds)};
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     const int rc = posix_spawn(&child.pid, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -178,8 +175,8 @@ std::optional<nlohmann::json> FinishSim(SimChild& child, std::string& why) {
         return std::nullopt;
     }
     const size_t start = child.out.rfind('{');
-    nlohmann::json line = nlohmann::json::parse(start == std::string::npos ? "" : child.out.substr(start), nullptr,
-                                                false);
+    nlohmann::json line =
+        nlohmann::json::parse(start == std::string::npos ? "" : child.out.substr(start), nullptr, false);
     if (!line.is_object() || !line.contains("outcome")) {
         why = "no match line in its output";
         return std::nullopt;
@@ -213,7 +210,8 @@ int RunCampaignCommand(const std::vector<std::string>& args) {
             const size_t dash = value.find('-');
             const auto a = whole(value.substr(0, dash), 1, 1000);
             const auto b = dash == std::string::npos ? a : whole(value.substr(dash + 1), 1, 1000);
-            if (!a || !b || *a > *b) return fail("--stages needs A-B with 1 <= A <= B, not \"" + value + "\"");
+            if (!a || !b || *a > *b)
+                return fail("--stages needs A-B with 1 <= A <= B, not \"" + value + "\"");
             first = *a;
             last = *b;
         } else if (flag == "--seeds") {
@@ -236,8 +234,10 @@ int RunCampaignCommand(const std::vector<std::string>& args) {
         if (!map) return fail("stage " + std::to_string(stage) + " has no readable map");
         StageTally& t = tally[stage];
         t.playTime = map->playTime;
-        for (const auto& [id, role] : map->dictRole) t.kinds.insert(std::string(bg::EnumName(role.roleType)));
-        for (int seed = 1; seed <= seeds; ++seed) pending.push_back({stage, seed, -1, -1, {}});
+        for (const auto& [id, role] : map->dictRole)
+            t.kinds.insert(std::string(bg::EnumName(role.roleType)));
+        for (int seed = 1; seed <= seeds; ++seed)
+            pending.push_back({stage, seed, -1, -1, {}});
     }
 
     // The children run the same program: the path of this process's own executable.
@@ -254,8 +254,8 @@ int RunCampaignCommand(const std::vector<std::string>& args) {
             pending.pop_front();
             // Past the play time with room for an extra-time item: a match still open then is a timeout.
             if (!SpawnSim(self, child, tally[child.stage].playTime + 90)) {
-                std::fprintf(stderr, "blastgrid-tool campaign: stage %d seed %d: cannot start sim\n", child.stage,
-                             child.seed);
+                std::fprintf(stderr, "blastgrid-tool campaign: stage %d seed %d: cannot start sim\n",
+                             child.stage, child.seed);
                 ++tally[child.stage].errors;
                 ++failed;
                 continue;
@@ -263,7 +263,8 @@ int RunCampaignCommand(const std::vector<std::string>& args) {
             running.push_back(std::move(child));
         }
         std::vector<pollfd> fds;
-        for (const SimChild& c : running) fds.push_back({c.fd, POLLIN, 0});
+        for (const SimChild& c : running)
+            fds.push_back({c.fd, POLLIN, 0});
         if (poll(fds.data(), fds.size(), -1) < 0) continue;  // interrupted: poll again
         for (size_t i = running.size(); i-- > 0;) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -279,8 +280,8 @@ int RunCampaignCommand(const std::vector<std::string>& args) {
             std::string why;
             const std::optional<nlohmann::json> line = FinishSim(child, why);
             if (!line) {
-                std::fprintf(stderr, "blastgrid-tool campaign: stage %d seed %d: sim failed: %s\n", child.stage,
-                             child.seed, why.c_str());
+                std::fprintf(stderr, "blastgrid-tool campaign: stage %d seed %d: sim failed: %s\n",
+                             child.stage, child.seed, why.c_str());
                 ++t.errors;
                 ++failed;
                 continue;
@@ -298,12 +299,12 @@ int RunCampaignCommand(const std::vector<std::string>& args) {
     for (const auto& [stage, t] : tally) {
         const int played = t.wins + t.losses + t.timeouts;
         nlohmann::ordered_json line = {{"stage", stage},
-                               {"wins", t.wins},
-                               {"losses", t.losses},
-                               {"timeouts", t.timeouts},
-                               {"meanSeconds", played ? Round1(t.seconds / played) : 0.0},
-                               {"meanEnemiesLeft", played ? Round1(t.enemiesLeft / played) : 0.0},
-                               {"kinds", t.kinds}};
+                                       {"wins", t.wins},
+                                       {"losses", t.losses},
+                                       {"timeouts", t.timeouts},
+                                       {"meanSeconds", played ? Round1(t.seconds / played) : 0.0},
+                                       {"meanEnemiesLeft", played ? Round1(t.enemiesLeft / played) : 0.0},
+                                       {"kinds", t.kinds}};
         if (t.errors) line["errors"] = t.errors;
         std::printf("%s\n", line.dump().c_str());
         wins += t.wins;
@@ -340,7 +341,8 @@ int main(int argc, char** argv) {
         {"wire", "encode RECORD JSON | decode RECORD HEX | ids: the message protocol", bg::RunWireCommand});
     commands.push_back(
         {"sim", "--stage N [--mode M] [--seconds S] [--seed K]: a headless autopilot match", RunSimCommand});
-    commands.push_back({"campaign", "[--stages A-B] [--seeds N] [--jobs J]: sim every stage, a line per stage",
+    commands.push_back({"campaign",
+                        "[--stages A-B] [--seeds N] [--jobs J]: sim every stage, a line per stage",
                         RunCampaignCommand});
     if (argc < 2) {
         PrintHelp(commands, stderr);

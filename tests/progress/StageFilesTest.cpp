@@ -35,7 +35,9 @@ bool IsFree(const MapData& map, const Vector2& c) {
 
 // An empty string when `value` is inside the info's range (or the kind keeps it unset at 0).
 std::string RangeProblem(const RoleAttributeInfo* info, float value, const char* attribute) {
-    if (!info) return value == 0 ? "" : fmt::format("{0} {1} is set but not an attribute of the kind", attribute, value);
+    if (!info)
+        return value == 0 ? ""
+                          : fmt::format("{0} {1} is set but not an attribute of the kind", attribute, value);
     // The ranges are written in single precision; a slack of a hundredth keeps 0.1 steps inside.
     if (value < info->minValue - 0.01f || value > info->maxValue + 0.01f)
         return fmt::format("{0} {1} is outside {2} - {3}", attribute, value, info->minValue, info->maxValue);
@@ -49,7 +51,8 @@ TEST(StageFiles, EveryStageIsSoundFairAndInsideTheEditorRanges) {
         std::string error;
         const std::optional<MapData> map = ReadStage(n, error);
         ASSERT_TRUE(map) << error;
-        for (const MapProblem& p : FindMapProblems(*map)) ADD_FAILURE() << p.what;
+        for (const MapProblem& p : FindMapProblems(*map))
+            ADD_FAILURE() << p.what;
         EXPECT_GT(map->playTime, 0);
         EXPECT_LE(map->playTime, 240);
 
@@ -61,8 +64,8 @@ TEST(StageFiles, EveryStageIsSoundFairAndInsideTheEditorRanges) {
             EXPECT_GE(free, 2) << "start (" << start.x << ", " << start.y << ")";
             for (const auto& [id, role] : map->dictRole) {
                 const float cells = std::fabs(role.posGrid.x - start.x) + std::fabs(role.posGrid.y - start.y);
-                EXPECT_GT(cells, 4) << EnumName(role.roleType) << " near start (" << start.x << ", " << start.y
-                                    << ")";
+                EXPECT_GT(cells, 4) << EnumName(role.roleType) << " near start (" << start.x << ", "
+                                    << start.y << ")";
             }
         }
 
@@ -71,9 +74,9 @@ TEST(StageFiles, EveryStageIsSoundFairAndInsideTheEditorRanges) {
             const auto config = RoleAttributeMgr::GetRoleAttributeConfig(role.roleType);
             const RoleAttributeConfig none;
             const RoleAttributeConfig& c = config ? *config : none;
-            for (const std::string& problem : {RangeProblem(c.first, role.data1, "data1"),
-                                               RangeProblem(c.second, role.data2, "data2"),
-                                               RangeProblem(c.third, role.data3, "data3")})
+            for (const std::string& problem :
+                 {RangeProblem(c.first, role.data1, "data1"), RangeProblem(c.second, role.data2, "data2"),
+                  RangeProblem(c.third, role.data3, "data3")})
                 EXPECT_EQ(problem, "") << EnumName(role.roleType) << " " << id;
         }
     }
