@@ -287,7 +287,9 @@ int RunCampaignCommand(const std::vector<std::string>& args) {
                 continue;
             }
             const std::string outcome = line->value("outcome", "NONE");
-            ++(outcome == "WIN" ? t.wins : outcome == "NONE" ? t.timeouts : t.losses);
+            // A loss with lives left is the play time running out: a timeout, like a match still open.
+            const bool timedOut = outcome == "NONE" || (outcome != "WIN" && line->value("lives", 0) > 0);
+            ++(outcome == "WIN" ? t.wins : timedOut ? t.timeouts : t.losses);
             t.seconds += line->value("seconds", 0.0);
             t.enemiesLeft += line->value("enemiesLeft", 0);
             simSeconds += line->value("seconds", 0.0);
