@@ -13,6 +13,7 @@ mkdir -p build/fuzz/artifacts
 targets=(
     "wire_fuzz tests/data/net/fuzz"
     "map_fuzz tests/data/map/fuzz -dict=fuzz/map.dict"
+    "handler_fuzz tests/data/server/fuzz -close_fd_mask=2"
 )
 share=$(( seconds / ${#targets[@]} ))
 (( share > 0 )) || share=1
