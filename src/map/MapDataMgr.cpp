@@ -41,6 +41,13 @@ std::shared_ptr<MapData> MapDataMgr::GetStageMapData(int nStage) {
     return map;
 }
 
+int MapDataMgr::LastStage(int maxStage) {
+    int stage = 0;
+    while (stage < maxStage && Resources::FindFile(fmt::format("MapData/MapData_{0}", stage + 1), {".json"}))
+        ++stage;
+    return stage;
+}
+
 std::shared_ptr<MapData> MapDataMgr::LoadMapData(const std::string& mapName, bool bBuiltInMap) {
     std::string reason;
     // An unsafe name is treated as a file that cannot be read, never as a path.

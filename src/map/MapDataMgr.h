@@ -22,6 +22,9 @@ public:
     // The cached record of stage nStage (the same object every time, so edits to it are seen by
     // later calls), loaded from "MapData_<nStage>" on first use; none for a stage without a map.
     std::shared_ptr<MapData> GetStageMapData(int nStage);
+    // The last stage of the unbroken run of packaged stage maps from stage 1 up to maxStage; 0
+    // when stage 1 is missing. Looked up each time, so that it follows the packaged maps.
+    static int LastStage(int maxStage);
     // A fresh record, not cached; none (with an error line) when the map cannot be read.
     std::shared_ptr<MapData> LoadMapData(const std::string& mapName, bool bBuiltInMap);
     bool IsCustomMapExist(const std::string& mapName) const;

@@ -92,6 +92,10 @@ void OnLoadStageMap(const MsgStartGame& msg) {
     Game::Instance()->LoadStageMap(msg.nStage);
 }
 
+void OnLoadMapFailed(const MsgStartGame& msg) {
+    Game::Instance()->OnLoadMapFailed(msg);
+}
+
 // Only the start menu is steered by the host; other names are ignored.
 void OnCtrlDialog(const MsgCtrlDialog& msg) {
     if (msg.dialogName != AppConst::DlgStartMenu) return;
@@ -132,6 +136,7 @@ bool ClientMessage::RegisterMessage(NetClient& client) {
     client.RegisterHandler(MsgDefine::MapExtraInfo, OnMapExtraInfo);
     client.RegisterHandler(MsgDefine::CreatePlayer, OnCreatePlayer);
     client.RegisterHandler(MsgDefine::LoadStageMap, OnLoadStageMap);
+    client.RegisterHandler(MsgDefine::LoadMapFailed, OnLoadMapFailed);
     client.RegisterHandler(MsgDefine::StartGame, OnStartGame);
     client.RegisterHandler(MsgDefine::CtrlDialog, OnCtrlDialog);
     myClient = &client;

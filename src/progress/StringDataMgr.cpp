@@ -38,6 +38,9 @@ const StringTable& StringDataMgr::dictString() {
         add(DlgGameOverHighScore, "Highest Score:{0}", "最高分：{0}");
         add(DlgGameOverWin, "Level completed", "挑战成功");
         add(DlgGameOverLose, "Level failed", "挑战失败");
+        add(DlgGameOverCampaignComplete, "Campaign complete!", "全部关卡通关！");
+        add(MsgMapLoadFailed, "{0} cannot be loaded. Back to the last map that could.",
+            "无法加载{0}，已返回上一张可用的地图。");
         add(DlgOffReward_Title1, "First Landing Reward", "首次登陆奖励");
         add(DlgOffReward_Title2, "Offline Revenue", "离线收益");
         add(MsgExitGameConfirm, "Are you sure to quit the game?", "是否退出游戏？");

@@ -34,6 +34,10 @@ public:
     static constexpr std::string_view DlgGameOverHighScore = "DlgGameOverHighScore";
     static constexpr std::string_view DlgGameOverWin = "DlgGameOverWin";
     static constexpr std::string_view DlgGameOverLose = "DlgGameOverLose";
+    // The title of a won last stage.
+    static constexpr std::string_view DlgGameOverCampaignComplete = "DlgGameOverCampaignComplete";
+    // A map the host could not load: the map's name.
+    static constexpr std::string_view MsgMapLoadFailed = "MsgMapLoadFailed";
     static constexpr std::string_view DlgOffReward_Title1 = "DlgOffReward_Title1";
     static constexpr std::string_view DlgOffReward_Title2 = "DlgOffReward_Title2";
     static constexpr std::string_view MsgExitGameConfirm = "MsgExitGameConfirm";

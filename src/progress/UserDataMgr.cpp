@@ -6,6 +6,7 @@
 #include "core/MessageHelper.h"
 #include "engine/DeviceScope.h"
 #include "engine/platform/Prefs.h"
+#include "map/MapDataMgr.h"
 
 namespace bg {
 
@@ -49,12 +50,17 @@ bool UserDataMgr::isStage() const {
     return Prefs::GetInt(KeyIsStage, 1) == 1;
 }
 
+int UserDataMgr::lastStage() {
+    return std::max(MapDataMgr::LastStage(AppConst::MAX_STAGE), 1);
+}
+
+// A save from a build that shipped other stages may name one that is not packaged here.
 int UserDataMgr::currentStage() const {
-    return Prefs::GetInt(KeyCurrentStage, 1);
+    return std::clamp(Prefs::GetInt(KeyCurrentStage, 1), 1, lastStage());
 }
 
 int UserDataMgr::maxStageReached() const {
-    return Prefs::GetInt(KeyMaxStageReached, 1);
+    return std::clamp(Prefs::GetInt(KeyMaxStageReached, 1), 1, lastStage());
 }
 
 std::string UserDataMgr::curtCustomMap() const {

@@ -39,8 +39,11 @@ public:
 
     // Whether the last started game used a built-in stage; only a stored 1 counts.
     bool isStage() const;
+    // Both read as a stage from 1 to lastStage().
     int currentStage() const;
     int maxStageReached() const;
+    // The last stage of the campaign: the packaged stage maps decide it, at most MAX_STAGE.
+    static int lastStage();
     std::string curtCustomMap() const;
     // The map of a match that starts; the highest stage reached only ever grows.
     void SetCurrentStage(bool isStage, int nStage, const std::string& customMap);

@@ -139,10 +139,17 @@ void SendPlayers(const MapData& map) {
     }
 }
 
-void LoadGame(const MsgStartGame& msg) {
+// False, with the requester told, when the map cannot be read: no match may start without one.
+bool LoadGame(const MsgStartGame& msg, int32_t requester) {
     std::shared_ptr<MapData> map = msg.bStageMap ? MapDataMgr::Instance().GetStageMapData(msg.nStage)
                                                  : MapDataMgr::Instance().LoadMapData(msg.customMap, false);
-    if (!map) return;
+    if (!map) {
+        Log::Error("ServerMessage.LoadGame error: map {0} did not load; no match starts on it.",
+                   msg.bStageMap ? "MapData_" + std::to_string(msg.nStage) : msg.customMap);
+        GameServer::curtMapData = nullptr;
+        Server().SendToClient(requester, MsgDefine::LoadMapFailed, msg);
+        return false;
+    }
     GameServer::curtMapData = map;
     SendMapExtraInfo(*map);
     if (msg.bStageMap)
@@ -152,9 +159,14 @@ void LoadGame(const MsgStartGame& msg) {
     SendPlayers(*map);
     for (const auto& [guid, roleData] : map->dictRole)
         ServerMessage::CreateEnemy(roleData);
+    return true;
 }
 
 void StartGame(int32_t hostConnection) {
+    if (!GameServer::curtMapData) {
+        Log::Error("ServerMessage.StartGame error: no map is loaded; the match does not start.");
+        return;
+    }
     Server().SendToAll(MsgDefine::StartGame, MsgNone{});
     Server().SendToClient(hostConnection, MsgDefine::StartRoleBehaviour, MsgNone{});
     // By the next frame the host's own client has made the roles announced while loading.
@@ -165,15 +177,14 @@ void StartGame(int32_t hostConnection) {
 }
 
 void OnLoadGame(const MsgStartGame& msg, NetMessage& netMsg) {
-    if (ServerGameMessage::IsFromHostPlayer(netMsg, "LoadGame")) LoadGame(msg);
+    if (ServerGameMessage::IsFromHostPlayer(netMsg, "LoadGame")) LoadGame(msg, netMsg.connectionId);
 }
 void OnStartGame(NetMessage& netMsg) {
     if (ServerGameMessage::IsFromHostPlayer(netMsg, "StartGame")) StartGame(netMsg.connectionId);
 }
 void OnStartGameAtOnce(const MsgStartGame& msg, NetMessage& netMsg) {
     if (!ServerGameMessage::IsFromHostPlayer(netMsg, "StartGameAtOnce")) return;
-    LoadGame(msg);
-    StartGame(netMsg.connectionId);
+    if (LoadGame(msg, netMsg.connectionId)) StartGame(netMsg.connectionId);
 }
 
 }  // namespace

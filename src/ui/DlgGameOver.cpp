@@ -5,6 +5,7 @@
 #include "net/NetworkMgr.h"
 #include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
+#include "progress/UserDataMgr.h"
 #include "progress/UserScoreMgr.h"
 #include "ui/GameFuncUi.h"
 #include "world/Game.h"
@@ -29,6 +30,12 @@ int HighScore() {
                : scores.GetUserScore(GlobalData::selectCustomMap, GlobalData::gameMode);
 }
 
+// Nothing comes after it: no next stage is offered.
+bool WonLastStage() {
+    return GlobalData::isWin && GlobalData::lastLoadIsStage &&
+           GlobalData::lastLoadStage >= UserDataMgr::lastStage();
+}
+
 }  // namespace
 
 void DlgGameOver::Awake() {
@@ -49,8 +56,9 @@ void DlgGameOver::OnEnable() {
 void DlgGameOver::UpdateTitle() {
     if (Image* bg = m_imageWinBG.get()) bg->gameObject().SetActive(GlobalData::isWin);
     if (Text* title = m_textTitle.get())
-        title->setText(StringDataMgr::GetString(GlobalData::isWin ? StringDataMgr::DlgGameOverWin
-                                                                  : StringDataMgr::DlgGameOverLose));
+        title->setText(StringDataMgr::GetString(WonLastStage() ? StringDataMgr::DlgGameOverCampaignComplete
+                                                : GlobalData::isWin ? StringDataMgr::DlgGameOverWin
+                                                                    : StringDataMgr::DlgGameOverLose));
     if (Text* text = m_textHighScore.get())
         text->setText(StringDataMgr::GetString(StringDataMgr::DlgGameOverHighScore, HighScore()));
 }
@@ -77,7 +85,7 @@ void DlgGameOver::ShowLevelBtns() {
 
 void DlgGameOver::UpdateLevelBtns() {
     const bool offered = IsHost() && GlobalData::gameMode == GAME_MODE::STAGE;
-    SetShown(m_bnNextLevel, offered && GlobalData::isWin && GlobalData::lastLoadIsStage);
+    SetShown(m_bnNextLevel, offered && GlobalData::isWin && GlobalData::lastLoadIsStage && !WonLastStage());
     SetShown(m_bnContinue, offered && !GlobalData::isWin);
 }
 

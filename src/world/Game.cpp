@@ -12,6 +12,7 @@
 #include "core/MessageHelper.h"
 #include "core/MessageName.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -126,7 +127,10 @@ void Game::ReplayGame() {
 }
 
 void Game::PlayNextLevel() {
-    if (!GlobalData::lastLoadIsStage || GlobalData::selectStage >= AppConst::MAX_STAGE) return;
+    const int lastStage = UserDataMgr::lastStage();
+    if (!GlobalData::lastLoadIsStage || GlobalData::selectStage >= lastStage ||
+        GlobalData::lastLoadStage >= lastStage)
+        return;
     if (!CanRequestHost()) return;
     SendToHost(MsgDefine::ExitGame, MsgNone{});
     GlobalData::selectStage = GlobalData::lastLoadStage + 1;
@@ -156,6 +160,23 @@ Role* Game::CreatePlayer(const std::string& guid, const Vector2& posGrid, ROLE_T
 void Game::OnMapExtraInfo(const MsgMapExtraInfo& info) {
     m_bGameLoaded = true;
     m_timeLeft = info.mapTime;
+    // Only one map request is in flight: this answers the last one.
+    m_lastGoodMap = {GlobalData::lastLoadIsStage, GlobalData::lastLoadStage, GlobalData::lastLoadCustomMap};
+}
+
+void Game::OnLoadMapFailed(const MsgStartGame& msg) {
+    const std::string name =
+        msg.bStageMap ? StringDataMgr::GetString(StringDataMgr::MapTitleStage, msg.nStage) : msg.customMap;
+    Log::Error("Game.OnLoadMapFailed: the host could not load {0}; back to the start menu.", name);
+    ExitGame();
+    GlobalData::isSelectStage = GlobalData::lastLoadIsStage = m_lastGoodMap.isStage;
+    GlobalData::selectStage = GlobalData::lastLoadStage = m_lastGoodMap.stage;
+    GlobalData::selectCustomMap = GlobalData::lastLoadCustomMap = m_lastGoodMap.customMap;
+    DialogHooks::Open(GameDialog::StartMenu);
+    if (DialogHooks::confirm)
+        DialogHooks::confirm("MapLoadFailed", StringDataMgr::GetString(StringDataMgr::MsgMapLoadFailed, name),
+                             false, nullptr, nullptr);
+    LoadLastGame();
 }
 
 void Game::LoadStageMap(int nStage) {

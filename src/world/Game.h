@@ -52,7 +52,11 @@ public:
     // A player's role of the host's announcement; none when the factory makes none.
     Role* CreatePlayer(const std::string& guid, const Vector2& posGrid, ROLE_TYPE roleType,
                        const std::vector<MAP_ITEM>& items);
+    // The host read the map asked for: it becomes the one to fall back on.
     void OnMapExtraInfo(const MsgMapExtraInfo& info);
+    // The host could not read the map asked for and started nothing: say so, and go back to the
+    // start menu over the last map it did read (stage 1 before any).
+    void OnLoadMapFailed(const MsgStartGame& msg);
     // The stage's map into the map view; nothing without a map view or such a stage.
     void LoadStageMap(int nStage);
     void OnStartGame();
@@ -126,6 +130,13 @@ private:
     void OnFireUp() {}
     void OnFire2Down();
     void OnFire2Up() {}
+
+    struct MapChoice {
+        bool isStage = true;
+        int stage = 1;
+        std::string customMap;
+    };
+    MapChoice m_lastGoodMap;
 
     Ref<SceneObject> m_bombParent;
     Ref<SceneObject> m_explodeEffectRoot;

@@ -107,8 +107,7 @@ void GameMain::LoadGame() {
     const UserDataMgr& user = UserDataMgr::Instance();
     GlobalData::isSelectStage = user.isStage();
     const int maxStage = user.maxStageReached();
-    GlobalData::selectStage =
-        maxStage < AppConst::MAX_STAGE ? maxStage : std::clamp(user.currentStage(), 0, AppConst::MAX_STAGE);
+    GlobalData::selectStage = maxStage < UserDataMgr::lastStage() ? maxStage : user.currentStage();
     GlobalData::selectCustomMap = user.curtCustomMap();
 
     MsgTeamInfo team;

@@ -18,10 +18,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "input/DlgJoystick.h"
 #include "input/DlgShortcutKey.h"
 #include "net/NetworkMgr.h"
 #include "progress/UserDataMgr.h"
+#include "ui/DlgConfirm.h"
 #include "ui/DlgGameOver.h"
 #include "ui/DlgMenu.h"
 #include "ui/DlgOfflineReward.h"
@@ -320,6 +322,58 @@ TEST_F(PlayThrough, ThePauseMenuLeadsBackToTheStartMenuOverTheSameStage) {
     Click(*start, "BtnStart");
     world.StepFrames(3);
     EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING);
+    EXPECT_TRUE(RoleMgr::Instance().GetHero());
+}
+
+// A campaign of three stages: the last one won ends it, and a request beyond it (as a build with
+// more stages would make) is refused by the host without a match on an empty world.
+TEST_F(PlayThrough, TheLastStageWonEndsTheCampaignAndAStageBeyondItIsRefused) {
+    ASSERT_TRUE(display.ok());
+    test::CampaignAssets campaign{3};
+    UserDataMgr::Instance().SetCurrentStage(true, 3, "");
+    Launch();
+    world.StepFrames(10);
+    UIManager& ui = UIManager::Instance();
+    Game* game = Game::Instance();
+    ui.CloseDialog<DlgOfflineReward>();
+    ASSERT_TRUE(game->isGameLoaded());
+    ASSERT_EQ(GlobalData::lastLoadStage, 3);
+    game->StartGame();
+    world.StepFrames(3);
+    DlgGameOver* over = WinStage();
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->GetTransformByInfo("Title")->gameObject().GetComponent<Text>()->text(),
+              "Campaign complete!");
+    Click(*over, "BtnGetCoin");
+    EXPECT_FALSE(over->GetTransformByInfo("BtnNextLevel")->gameObject().activeInHierarchy());
+    EXPECT_TRUE(over->GetTransformByInfo("BtnReplay")->gameObject().activeInHierarchy());
+    game->PlayNextLevel();
+    world.StepFrames(3);
+    EXPECT_EQ(game->gameState(), GAME_STATE::GAME_OVER) << "nothing follows the last stage";
+
+    test::LogCapture log;
+    game->ReplayGame();  // leaves the game over the way the next stage would
+    world.StepFrames(3);
+    game->StartGame(GAME_MODE::STAGE, true, 4, "");
+    world.StepFrames(5);
+    EXPECT_TRUE(log.Contains(LogType::Error, "map MapData_4 did not load"));
+    EXPECT_NE(game->gameState(), GAME_STATE::PLAYING);
+    EXPECT_FALSE(ui.GetDialog<DlgStatusBar>());
+    DlgConfirm* tip = ui.GetMultiDialog<DlgConfirm>("MapLoadFailed");
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->GetTransformByInfo("Message")->gameObject().GetComponent<Text>()->text(),
+              "Stage 4 cannot be loaded. Back to the last map that could.");
+    ASSERT_TRUE(ui.GetDialog<DlgStartMenu>());
+    EXPECT_TRUE(game->isGameLoaded());
+    EXPECT_EQ(GlobalData::lastLoadStage, 3);
+    EXPECT_EQ(GlobalData::selectStage, 3);
+    EXPECT_EQ(UserDataMgr::Instance().maxStageReached(), 3);
+    EXPECT_EQ(Prefs::GetInt("KeyCurrentStage", 0), 3);
+
+    tip->CloseDialog();
+    game->StartGame();
+    world.StepFrames(3);
+    EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING) << "the last stage again";
     EXPECT_TRUE(RoleMgr::Instance().GetHero());
 }
 

@@ -248,19 +248,20 @@ TEST(MsgRecordsTest, TextTooLongFailsTheWholeRecord) {
 }
 
 TEST(MsgRecordsTest, IdentifiersAreTheProtocolsOwn) {
-    EXPECT_EQ(MsgDefine::kEntries.size(), 46u);
+    EXPECT_EQ(MsgDefine::kEntries.size(), 47u);
     std::set<int16_t> values;
     for (const auto& e : MsgDefine::kEntries) {
         values.insert(e.value);
-        EXPECT_TRUE((e.value >= 100 && e.value <= 117) || (e.value >= 150 && e.value <= 177)) << e.name;
+        EXPECT_TRUE((e.value >= 100 && e.value <= 118) || (e.value >= 150 && e.value <= 177)) << e.name;
     }
     EXPECT_EQ(values.size(), MsgDefine::kEntries.size());
     EXPECT_EQ(MsgDefine::PlayerInfo, 100);
     EXPECT_EQ(MsgDefine::CtrlDialog, 117);
+    EXPECT_EQ(MsgDefine::LoadMapFailed, 118);
     EXPECT_EQ(MsgDefine::RoleMove, 150);
     EXPECT_EQ(MsgDefine::PlayerMove, 177);
     EXPECT_EQ(MsgDefine::Name(MsgDefine::GameOver), "GameOver");
-    EXPECT_EQ(MsgDefine::Name(118), "");
+    EXPECT_EQ(MsgDefine::Name(119), "");
     EXPECT_EQ(EnumName(COLOR_TYPE::COLOR_5), "COLOR_5");
     EXPECT_EQ(static_cast<int32_t>(COLOR_TYPE::COLOR_5), 4);
     EXPECT_EQ(EnumName(MsgGameOver::OVER_TYPE::SHOW_SCORE), "SHOW_SCORE");

@@ -8,6 +8,7 @@
 #include "../world/RoleWorld.h"
 #include "TestWorld.h"
 #include "app/GameSetup.h"
+#include "core/AppConst.h"
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
@@ -134,6 +135,7 @@ TEST_F(HeroItems, GainedItemsAreAskedOfTheHostForTheHero) {
 
 TEST(OwnedRoles, UnlockByTheHighestStageReached) {
     TestWorld world;
+    test::CampaignAssets campaign{AppConst::MAX_STAGE};
     UserDataMgr::Instance().SetCurrentStage(true, 10, "");
     UserDataMgr::Instance().SetCurrentStage(true, 3, "");
     const std::vector<OwnRoleInfo> infos = OwnRoleInfoMgr::Instance().GetOwnRoleInfo();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestWorld.h"
+#include "core/AppConst.h"
 #include "core/MessageHelper.h"
 #include "engine/platform/Prefs.h"
 #include "progress/UserDataMgr.h"
@@ -19,6 +20,7 @@ protected:
     void Restart() { Prefs::Load(world.dataDir()); }
 
     TestWorld world;
+    test::CampaignAssets campaign{AppConst::MAX_STAGE};
     UserDataMgr& user = UserDataMgr::Instance();
 };
 
@@ -107,4 +109,21 @@ TEST_F(UserData, OtherSettingsSurviveARestart) {
 }
 
 }  // namespace
+// A save from a build with more stages, or from one that let a missing stage be stored.
+TEST(UserDataStages, AStoredStageBeyondTheShippedOnesReadsAsTheLastOne) {
+    TestWorld world;
+    test::CampaignAssets campaign{3};
+    UserDataMgr& user = UserDataMgr::Instance();
+    EXPECT_EQ(UserDataMgr::lastStage(), 3);
+    Prefs::SetInt(UserDataMgr::KeyMaxStageReached, 99);
+    Prefs::SetInt(UserDataMgr::KeyCurrentStage, 99);
+    EXPECT_EQ(user.maxStageReached(), 3);
+    EXPECT_EQ(user.currentStage(), 3);
+    Prefs::SetInt(UserDataMgr::KeyCurrentStage, -4);
+    EXPECT_EQ(user.currentStage(), 1);
+
+    user.SetCurrentStage(true, 2, "");
+    EXPECT_EQ(Prefs::GetInt(UserDataMgr::KeyMaxStageReached, 0), 3) << "the next save mends it";
+}
+
 }  // namespace bg

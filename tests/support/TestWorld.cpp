@@ -25,6 +25,14 @@ std::string MakeTempDir() {
     char* made = mkdtemp(pattern.data());
     return made ? std::string(made) : std::string();
 }
+void UseAssets(const std::string& assetsDir) {
+    PlatformOptions options;
+    options.dataDir = Platform::PersistentDataPath();
+    options.assetsDir = assetsDir;
+    options.language = "en";
+    Platform::Init(options);
+    Resources::ClearCache();
+}
 }  // namespace
 
 TestWorld::TestWorld(std::string assetsDir) : m_dataDir(MakeTempDir()) {
@@ -57,6 +65,29 @@ void TestWorld::Step(double seconds, double frameSeconds) {
 void TestWorld::StepFrames(int frames, double frameSeconds) {
     for (int i = 0; i < frames; ++i)
         m_engine->Step(frameSeconds);
+}
+
+CampaignAssets::CampaignAssets(int stages) : m_dir(MakeTempDir()) {
+    namespace fs = std::filesystem;
+    const fs::path source = BLASTGRID_DEFAULT_ASSETS;
+    for (const fs::directory_entry& entry : fs::directory_iterator(source))
+        if (entry.path().filename() != "MapData")
+            fs::create_symlink(entry.path(), fs::path(m_dir) / entry.path().filename());
+    const fs::path maps = fs::path(m_dir) / "MapData";
+    fs::create_directory(maps);
+    for (int stage = 1; stage <= stages; ++stage) {
+        const std::string name = "MapData_" + std::to_string(stage) + ".json";
+        const fs::path shipped = source / "MapData" / name;
+        fs::create_symlink(fs::exists(shipped) ? shipped : source / "MapData" / "MapData_1.json",
+                           maps / name);
+    }
+    UseAssets(m_dir);
+}
+
+CampaignAssets::~CampaignAssets() {
+    UseAssets(BLASTGRID_DEFAULT_ASSETS);
+    std::error_code ec;
+    if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
 }
 
 LogCapture::LogCapture()

@@ -29,6 +29,22 @@ private:
     std::unique_ptr<Engine> m_engine;
 };
 
+// While it lives, the test world plays from the repository's assets with a campaign of exactly
+// `stages` stages (those the repository does not ship are copies of stage 1), for tests that count on
+// where the campaign ends. Made after the TestWorld, in the same data folder.
+class CampaignAssets {
+public:
+    explicit CampaignAssets(int stages);
+    ~CampaignAssets();
+    CampaignAssets(const CampaignAssets&) = delete;
+    CampaignAssets& operator=(const CampaignAssets&) = delete;
+
+    const std::string& path() const { return m_dir; }
+
+private:
+    std::string m_dir;
+};
+
 // Records the log lines written while it lives.
 class LogCapture {
 public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EconomyDialogWorld.h"
+#include "core/AppConst.h"
 #include "core/MessageHelper.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
@@ -27,6 +28,7 @@ protected:
     }
     void CountSelectRole() { ++selectRolePosts; }
     int selectRolePosts = 0;
+    test::CampaignAssets campaign{AppConst::MAX_STAGE};
 };
 
 TEST_F(DlgRoleSelectTest, ListsOwnedAndLockedKindsWithTheLastUsedOneSwitchedOn) {

@@ -76,6 +76,7 @@ protected:
     }
 
     ServerWorld w;
+    test::CampaignAssets campaign{AppConst::MAX_STAGE};
     Game* game = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "TestWorld.h"
 #include "UiInput.h"
 #include "ads/ADManager.h"
+#include "core/AppConst.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
@@ -168,6 +169,7 @@ protected:
     BackgroundGame() { GlobalData::HeroId = "hero"; }
     ~BackgroundGame() override { GlobalData::HeroId.clear(); }
     test::ServerWorld w;
+    test::CampaignAssets campaign{AppConst::MAX_STAGE};
 };
 
 TEST_P(BackgroundGame, IsTheLastStageReachedOrTheChosenCustomMap) {
