@@ -87,14 +87,14 @@ STAGES = {
             enemies=e(NORMAL, n=2) + e(BALLOON, n=3) + e(TIGER, n=2),
             wall_share=0.58, specials=[ITEM_PASS_BOMB], gold=3),
     7: dict(**PAVED, variation="plazas", new=[NORMAL2, NORMAL3],
-            enemies=e(NORMAL2) + e(NORMAL3, 2, 0, 2) + e(NORMAL) + e(TIGER, n=3) + e(LEOPARD, 4, 1, n=2),
+            enemies=e(NORMAL2) + e(NORMAL3, 2, 0, 2) + e(NORMAL) + e(TIGER, n=3) + e(BALLOON, n=2),
             wall_share=0.60, specials=[ITEM_PASS_STONE], gold=3),
     # Ghosts and coins, which pass through walls.
     8: dict(**SNOW, variation="classic", new=[GHOST],
             enemies=e(GHOST, 1, 2, n=2) + e(BALLOON, n=3) + e(TIGER, n=2) + e(NORMAL),
             wall_share=0.60, specials=[ITEM_INVINCIBLE_SHORT_TIME], gold=3),
     9: dict(**SAND, variation="rooms", new=[COIN],
-            enemies=e(COIN, 4, 2, n=2) + e(GHOST, 2, 2) + e(LEOPARD, 4, 1, n=2) + e(NORMAL2, n=2) + e(TIGER),
+            enemies=e(COIN, 4, 0, n=2) + e(GHOST, 1, 2) + e(BALLOON, n=2) + e(NORMAL2) + e(TIGER, n=2),
             wall_share=0.60, specials=[ITEM_ADD_TIME], gold=3),
     # Explode bombers.
     10: dict(**VOLCANIC, variation="classic", new=[EXPLODE],
@@ -114,7 +114,7 @@ STAGES = {
              wall_share=0.61, specials=[ITEM_PASS_STONE], gold=3, play_time=150),
     14: dict(**SNOW, variation="plazas", new=[THROW1X, THROW3B, THROW3X, TARGET5],
              enemies=e(THROW1X, 2, 0, 15) + e(THROW3B, 2, 0, 4) + e(THROW3X, 2, 0, 15) + e(TARGET5, 2, 0, 15)
-             + e(NORMAL2, n=2) + e(COIN, 4, 2, n=2) + e(TIGER, n=2),
+             + e(BALLOON, n=3) + e(TIGER, n=3),
              wall_share=0.61, specials=[ITEM_INVINCIBLE_SHORT_TIME, ITEM_ADD_TIME], gold=4, play_time=150),
     # Makers, which put new enemies on the map when hit.
     15: dict(**MEADOW, variation="classic", new=[MAKER_NORMAL],
