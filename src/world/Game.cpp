@@ -165,8 +165,9 @@ void Game::OnMapExtraInfo(const MsgMapExtraInfo& info) {
 }
 
 void Game::OnLoadMapFailed(const MsgStartGame& msg) {
-    const std::string name =
-        msg.bStageMap ? StringDataMgr::GetString(StringDataMgr::MapTitleStage, msg.nStage) : msg.customMap;
+    const std::string name = msg.bStageMap
+                                 ? StringDataMgr::GetString(StringDataMgr::MapTitleStage, msg.nStage)
+                                 : "\"" + msg.customMap + "\"";
     Log::Error("Game.OnLoadMapFailed: the host could not load {0}; back to the start menu.", name);
     ExitGame();
     GlobalData::isSelectStage = GlobalData::lastLoadIsStage = m_lastGoodMap.isStage;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ServerWorld.h"
+#include "core/AppConst.h"
 #include "net/MsgDefine.h"
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
@@ -78,6 +79,32 @@ TEST_F(HostSetUp, LoadingPlacesPlayersOnTheStartCellsAndOnlyTheHostPlayerMayLoad
         const Vector2 expected = starts.empty() ? Vector2(0, 0) : starts[std::min(i, starts.size() - 1)];
         EXPECT_EQ(players[i].posGrid, expected) << i;
     }
+}
+
+// After a good stage, a stage without a map: the sender hears of it, and no match starts on it, by
+// either way of starting.
+TEST_F(HostSetUp, AStageThatDoesNotLoadIsRefusedAndStartsNoMatch) {
+    const auto& failed = w.Sent<MsgStartGame>(MsgDefine::LoadMapFailed);
+    const auto& starts = w.Sent<MsgNone>(MsgDefine::StartGame);
+    Join("me");
+    MsgStartGame load;
+    load.bStageMap = true;
+    load.nStage = 1;
+    Send(MsgDefine::LoadGame, load);
+    ASSERT_NE(GameServer::curtMapData, nullptr);
+    EXPECT_TRUE(failed.empty());
+
+    load.nStage = AppConst::MAX_STAGE + 1;
+    for (const auto msgType : {MsgDefine::StartGameAtOnce, MsgDefine::LoadGame}) {
+        Send(msgType, load);
+        Send(MsgDefine::StartGame, MsgNone{});
+    }
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0].nStage, AppConst::MAX_STAGE + 1);
+    EXPECT_TRUE(failed[1].bStageMap);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(GameServer::curtMapData, nullptr);
+    EXPECT_NE(GameServer::Instance()->gameState(), GAME_STATE::PLAYING);
 }
 
 TEST_F(HostSetUp, APauseComesBackToItsSenderAndMakesTheOthersWait) {
