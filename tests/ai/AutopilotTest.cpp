@@ -64,5 +64,47 @@ TEST_F(AutopilotInAMatch, ABomberOfTeamTwoHuntsTeamOneAndSparesTheNeutralSide) {
     EXPECT_EQ(server->gameState(), GAME_STATE::PLAYING);
 }
 
+// The autopilot steering the hero when a rival bomber's bomb goes off beside it: it sees the bomb as
+// a player sees it and walks out of the blast lines before the fuse runs out.
+class AutopilotUnderFire : public ::testing::Test {
+protected:
+    AutopilotUnderFire() {
+        GlobalData::gameMode = GAME_MODE::STAGE;
+        hero = dynamic_cast<BomberMan*>(w.CreateHostHero({0, 0}, 120));
+        heroId = GlobalData::HeroId;
+        rival = dynamic_cast<BomberMan*>(RoleFactory::Instance().CreateRole(ROLE_TYPE::Bomber_Normal, "rival",
+                                                                            {1, 0}, TEAM::TEAM2, false));
+        // A neutral coin far off: without a host-side enemy left the match would end at once.
+        w.Spawn(ServerWorld::Kind("Role", R"("m_roleType": 54)"), {8, 6}, "coin");
+        w.StartMatch();
+    }
+
+    ServerWorld w;
+    GameServer* server = GameServer::Instance();
+    std::string heroId;
+    BomberMan* hero = nullptr;
+    BomberMan* rival = nullptr;
+};
+
+TEST_F(AutopilotUnderFire, TheHeroWalksOutOfARivalsBlastLine) {
+    ASSERT_TRUE(hero);
+    ASSERT_TRUE(rival);
+    auto* pilot = SceneObject::Create("Autopilot")->AddComponent<Autopilot>();
+    pilot->Steer(heroId, {TEAM::TEAM2});
+    w.world.StepFrames(1);
+    ASSERT_TRUE(rival->CanSetBomb());
+    rival->SetBomb();
+    // Past the fuse and the fire.
+    const Vector2 start = hero->posGrid();
+    bool moved = false;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        w.world.StepFrames(1);
+        moved = moved || !(hero->posGrid() == start);
+    }
+    EXPECT_TRUE(moved) << "it left the corner the bomb's line reaches";
+    EXPECT_EQ(server->GetLife(heroId), AppConst::LIFE_AMOUNT) << "the rival's blast missed it";
+    EXPECT_EQ(server->gameState(), GAME_STATE::PLAYING);
+}
+
 }  // namespace
 }  // namespace bg
