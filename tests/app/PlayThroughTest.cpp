@@ -98,6 +98,16 @@ protected:
         world.StepFrames(2);
     }
 
+    // The game on its start-up stage with the offline reward closed, the match started.
+    void LaunchAndStart() {
+        Launch();
+        world.StepFrames(10);
+        UIManager::Instance().CloseDialog<DlgOfflineReward>();
+        ASSERT_TRUE(Game::Instance()->isGameLoaded());
+        Game::Instance()->StartGame();
+        world.StepFrames(3);
+    }
+
     // Every enemy gone at once: the host calls it a win, and the game-over dialog follows.
     DlgGameOver* WinStage() {
         for (Role* role : RoleMgr::Instance().AllRole())
@@ -242,14 +252,9 @@ std::string ShortcutShows(DlgShortcutKey& bar, const std::string& item) {
 
 TEST_F(PlayThrough, TheShortcutBarCountsWhatTheHeroHoldsAfterPickUpsAndAcrossStages) {
     ASSERT_TRUE(display.ok());
-    Launch();
-    world.StepFrames(10);
+    ASSERT_NO_FATAL_FAILURE(LaunchAndStart());
     UIManager& ui = UIManager::Instance();
     Game* game = Game::Instance();
-    ui.CloseDialog<DlgOfflineReward>();
-    ASSERT_TRUE(game->isGameLoaded());
-    game->StartGame();
-    world.StepFrames(3);
     auto bar = [&ui] { return ui.GetDialog<DlgShortcutKey>(); };
     auto expectShows = [&](const char* when, const char* shoes, const char* bombs, const char* lens) {
         SCOPED_TRACE(when);
@@ -294,14 +299,9 @@ TEST_F(PlayThrough, TheShortcutBarCountsWhatTheHeroHoldsAfterPickUpsAndAcrossSta
 
 TEST_F(PlayThrough, ThePauseMenuLeadsBackToTheStartMenuOverTheSameStage) {
     ASSERT_TRUE(display.ok());
-    Launch();
-    world.StepFrames(10);
+    ASSERT_NO_FATAL_FAILURE(LaunchAndStart());
     UIManager& ui = UIManager::Instance();
     Game* game = Game::Instance();
-    ui.CloseDialog<DlgOfflineReward>();
-    ASSERT_TRUE(game->isGameLoaded());
-    game->StartGame();
-    world.StepFrames(3);
     DlgStatusBar* bar = ui.GetDialog<DlgStatusBar>();
     ASSERT_TRUE(bar);
 

@@ -60,12 +60,7 @@ public:
         team.roleType = ROLE_TYPE::Bomber_Normal;
         guest->Send(MsgDefine::UpdateTeamInfo, team);
         ASSERT_TRUE(PumpUntil([&] { return Team("guest").roleType == ROLE_TYPE::Bomber_Normal; }));
-        MsgStartGame load;
-        load.customMap = "arena";
-        load.gameMode = GAME_MODE::VERSUS;
-        NetClient& local = *NetworkMgr::Instance().client();
-        local.Send(MsgDefine::LoadGame, load);
-        local.Send(MsgDefine::StartGame, MsgNone{});
+        test::StartVersusFromHostDevice("arena");
         w.world.StepFrames(3);
         ASSERT_NE(server->GetRole(host), nullptr);
         ASSERT_NE(server->GetRole("guest"), nullptr);

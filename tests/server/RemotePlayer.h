@@ -11,6 +11,17 @@
 
 namespace bg::test {
 
+// The host player's own device asks for a versus match on `customMap` and starts it, as the room
+// does; frames must then pump it through.
+inline void StartVersusFromHostDevice(const std::string& customMap) {
+    MsgStartGame load;
+    load.customMap = customMap;
+    load.gameMode = GAME_MODE::VERSUS;
+    NetClient& local = *NetworkMgr::Instance().client();
+    local.Send(MsgDefine::LoadGame, load);
+    local.Send(MsgDefine::StartGame, MsgNone{});
+}
+
 class RemotePlayer {
 public:
     // With `announce` false it only connects, as a stranger may.

@@ -62,12 +62,7 @@ protected:
         a = remotes[0].get();
         b = remotes[1].get();
 
-        MsgStartGame load;
-        load.customMap = "arena";
-        load.gameMode = GAME_MODE::VERSUS;
-        NetClient& local = *NetworkMgr::Instance().client();
-        local.Send(MsgDefine::LoadGame, load);
-        local.Send(MsgDefine::StartGame, MsgNone{});
+        test::StartVersusFromHostDevice("arena");
         w.world.StepFrames(3);
         for (const std::string& guid : {host, a->guid, b->guid})
             ASSERT_NE(server->GetRole(guid), nullptr) << guid << " has its host-side role";
