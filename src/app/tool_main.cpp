@@ -13,17 +13,16 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
@@ -125,13 +124,10 @@ double Round1(double v) {
     return std::round(v * 10) / 10;
 }
 
-std::optional<bg::MapData> ReadStageMap(int stage) {
-    std::ifstream in(std::string(BLASTGRID_DEFAULT_ASSETS) + "/MapData/MapData_" + std::to_string(stage) +
-                     ".json");
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return bg::MapData::FromJson(text.str());
+// The stage's map as the simulator reads it, from the packaged assets.
+std::optional<bg::MapData> ReadStageMap(int stage, std::string& reason) {
+    return bg::ReadMapFile(fmt::format("{0}/MapData/MapData_{1}.json", BLASTGRID_DEFAULT_ASSETS, stage),
+                           reason);
 }
 
 // Starts `blastgrid-tool sim` for one match with its stdout on a pipe; false when it cannot start.
@@ -230,8 +226,9 @@ int RunCampaignCommand(const std::vector<std::string>& args) {
     std::map<int, StageTally> tally;
     std::deque<SimChild> pending;
     for (int stage = first; stage <= last; ++stage) {
-        const std::optional<bg::MapData> map = ReadStageMap(stage);
-        if (!map) return fail("stage " + std::to_string(stage) + " has no readable map");
+        std::string reason;
+        const std::optional<bg::MapData> map = ReadStageMap(stage, reason);
+        if (!map) return fail("stage " + std::to_string(stage) + " has no readable map: it " + reason);
         StageTally& t = tally[stage];
         t.playTime = map->playTime;
         for (const auto& [id, role] : map->dictRole)

@@ -86,21 +86,6 @@ std::vector<MAP_ITEM> KindsOf(const Dict& dict) {
     return kinds;
 }
 
-std::optional<MapData> ReadMapFile(const std::string& file, std::string& reason) {
-    const auto text = Files::ReadAllText(file, MapData::kMaxFileBytes);
-    if (!text) {
-        reason = "cannot be read";
-        return std::nullopt;
-    }
-    if (text->empty()) {
-        reason = "is empty";
-        return std::nullopt;
-    }
-    auto map = MapData::FromJson(*text, &reason);
-    if (!map) reason = "is not a map: " + reason;
-    return map;
-}
-
 int Validate(const std::vector<std::string>& files) {
     int failed = 0;
     for (const std::string& file : files) {
@@ -139,6 +124,21 @@ constexpr const char* kUsage =
     "       blastgrid-tool map info FILE\n";
 
 }  // namespace
+
+std::optional<MapData> ReadMapFile(const std::string& file, std::string& reason) {
+    const auto text = Files::ReadAllText(file, MapData::kMaxFileBytes);
+    if (!text) {
+        reason = "cannot be read";
+        return std::nullopt;
+    }
+    if (text->empty()) {
+        reason = "is empty";
+        return std::nullopt;
+    }
+    auto map = MapData::FromJson(*text, &reason);
+    if (!map) reason = "is not a map: " + reason;
+    return map;
+}
 
 std::vector<MapProblem> FindMapProblems(const MapData& map) {
     ProblemList problems(map);

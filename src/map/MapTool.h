@@ -24,6 +24,9 @@ std::vector<MapProblem> FindMapProblems(const MapData& map);
 // "roles" by kind name.
 std::string MapInfoJson(const MapData& map);
 
+// A map file read as the map store reads one (size cap, strict reader); none with the reason.
+std::optional<MapData> ReadMapFile(const std::string& file, std::string& reason);
+
 // `map validate FILE...` (0 when every file passes, else one line per problem on stdout and 1) and
 // `map info FILE`; 2 for a usage error.
 int RunMapCommand(const std::vector<std::string>& args);
