@@ -1,5 +1,7 @@
 #pragma once
 // Helpers for tests that speak ENet over loopback.
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -23,10 +25,12 @@ inline bool PumpUntil(const std::function<bool()>& done,
     return true;
 }
 
-// The first block of `count` free ports from `first`, else 1000 higher and so on: a test run of
-// another build on this machine may hold the usual ones.
+// The first block of `count` free ports from near `first`, else 1000 higher and so on: a test run of
+// another build on this machine may hold the usual ones. Each process starts its search at its own
+// offset, so that parallel cases of one test do not probe the same port and then race to listen on it.
 inline int FreePorts(int first, int count = 1) {
-    for (int base = first; base + count <= 65535; base += 1000) {
+    const int offset = static_cast<int>(getpid() % 500) * count;
+    for (int base = first + offset; base + count <= 65535; base += 1000) {
         std::vector<std::shared_ptr<NetServer>> probes;
         bool free = true;
         for (int port = base; free && port < base + count; ++port) {
