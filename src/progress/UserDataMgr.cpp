@@ -75,6 +75,24 @@ void UserDataMgr::SetCurrentStage(bool isStage, int nStage, const std::string& c
     Prefs::Save();
 }
 
+void UserDataMgr::UnlockStage(int nStage) {
+    const int stage = std::clamp(nStage, 1, lastStage());
+    if (stage <= maxStageReached()) return;
+    Prefs::SetInt(KeyMaxStageReached, stage);
+    Prefs::Save();
+}
+
+GAME_MODE UserDataMgr::singlePlayerMode() const {
+    return Prefs::GetInt(KeyGameMode, 0) == static_cast<int>(GAME_MODE::ENDLESS) ? GAME_MODE::ENDLESS
+                                                                                 : GAME_MODE::STAGE;
+}
+
+void UserDataMgr::setSinglePlayerMode(GAME_MODE mode) {
+    Prefs::SetInt(KeyGameMode,
+                  static_cast<int>(mode == GAME_MODE::ENDLESS ? GAME_MODE::ENDLESS : GAME_MODE::STAGE));
+    Prefs::Save();
+}
+
 float UserDataMgr::GetGamePadScale() const {
     return ReadClamped(KeyGamePadScale, DEFAULT_PAD_SCALE, AppConst::MIN_PAD_SCALE, AppConst::MAX_PAD_SCALE);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "map/GameMode.h"
 #include "map/MapEnums.h"
 
 namespace bg {
@@ -21,6 +22,7 @@ public:
     static constexpr std::string_view KeyGoldAmount = "KeyGoldAmount";
     static constexpr std::string_view KeyLastUseRole = "KeyLastUseRole";
     static constexpr std::string_view KeyUserName = "KeyUserName";
+    static constexpr std::string_view KeyGameMode = "KeyGameMode";
 
     static constexpr float DEFAULT_PAD_SCALE = 1.2f;
     static constexpr float DEFAULT_CAMERA_ANGLE = 60;
@@ -47,6 +49,12 @@ public:
     std::string curtCustomMap() const;
     // The map of a match that starts; the highest stage reached only ever grows.
     void SetCurrentStage(bool isStage, int nStage, const std::string& customMap);
+    // A won stage opens the next one in the map list, whether or not the player goes on to it.
+    void UnlockStage(int nStage);
+
+    // The start menu's choice for single-player games: STAGE or ENDLESS (anything else reads STAGE).
+    GAME_MODE singlePlayerMode() const;
+    void setSinglePlayerMode(GAME_MODE mode);
 
     // Pad scale, camera angle and distance are clamped to their ranges when read and when set.
     float GetGamePadScale() const;

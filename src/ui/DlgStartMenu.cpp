@@ -23,13 +23,20 @@ void DlgStartMenu::Awake() {
     if (Button* b = m_btnStart.get()) b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnStart);
     if (Button* b = m_btnSelectRole.get())
         b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnSelectRole);
+    if (Toggle* t = m_toggleStage.get())
+        t->onValueChanged += Delegate<void(bool)>(this, &DlgStartMenu::OnToggleStage);
+    if (Toggle* t = m_toggleEndless.get())
+        t->onValueChanged += Delegate<void(bool)>(this, &DlgStartMenu::OnToggleEndless);
 }
 
 void DlgStartMenu::OnEnable() {
     MessageHelper::AddListener(MessageName::UPDATE_SELECT_ROLE,
                                MessageHandler<>(this, &DlgStartMenu::Refresh));
     MessageHelper::AddListener(MessageName::UPDATE_GOLD, MessageHandler<>(this, &DlgStartMenu::Refresh));
+    // A single-player menu plays the stored mode, also after a game of another kind.
+    if (GlobalData::isSinglePlayer) GlobalData::gameMode = UserDataMgr::Instance().singlePlayerMode();
     Refresh();
+    ShowMode();
     if (Button* b = m_btnStart.get()) b->gameObject().SetActive(false);
     StartRoutine(ShowStartWhenLoaded());
 }
@@ -61,6 +68,30 @@ void DlgStartMenu::Refresh() {
     if (Text* text = m_textGold.get()) text->setText(std::to_string(user.goldAmount()));
 }
 
+void DlgStartMenu::ShowMode() {
+    const bool single = GlobalData::isSinglePlayer;
+    if (SceneObject* choice = m_modeChoice.get()) choice->SetActive(single);
+    if (!single) return;
+    const bool endless = GlobalData::gameMode == GAME_MODE::ENDLESS;
+    if (Toggle* t = m_toggleStage.get()) t->SetIsOnWithoutNotify(!endless);
+    if (Toggle* t = m_toggleEndless.get()) t->SetIsOnWithoutNotify(endless);
+}
+
+void DlgStartMenu::SelectMode(GAME_MODE mode) {
+    if (!GlobalData::isSinglePlayer || mode == GAME_MODE::VERSUS) return;
+    GlobalData::gameMode = mode;
+    UserDataMgr::Instance().setSinglePlayerMode(mode);
+    ShowMode();
+}
+
+void DlgStartMenu::OnToggleStage(bool isOn) {
+    if (isOn) SelectMode(GAME_MODE::STAGE);
+}
+
+void DlgStartMenu::OnToggleEndless(bool isOn) {
+    if (isOn) SelectMode(GAME_MODE::ENDLESS);
+}
+
 void DlgStartMenu::OnBnStart() {
     CloseDialog();
     if (IsGameLoaded()) Game::Instance()->StartGame();
@@ -71,6 +102,8 @@ void DlgStartMenu::OnBnSelectRole() {
 }
 
 BG_REGISTER_DIALOG(DlgStartMenu, DlgBase, BG_FIELD(m_imgSelectRole), BG_FIELD(m_textGold),
-                   BG_FIELD(m_btnStart), BG_FIELD(m_btnSelectRole), BG_FIELD(m_mapPlate), BG_FIELD(m_textMap))
+                   BG_FIELD(m_btnStart), BG_FIELD(m_btnSelectRole), BG_FIELD(m_btnSelectMap),
+                   BG_FIELD(m_btnLan), BG_FIELD(m_modeChoice), BG_FIELD(m_toggleStage),
+                   BG_FIELD(m_toggleEndless), BG_FIELD(m_mapPlate), BG_FIELD(m_textMap))
 
 }  // namespace bg

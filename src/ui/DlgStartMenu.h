@@ -1,10 +1,14 @@
 #pragma once
-// The start menu over the game loaded in the background: the selected role, the gold, and Start
-// with the mode and map it starts, which appear once a game is loaded.
+// The start menu over the game loaded in the background: the selected role, the gold, the
+// single-player mode (Stage or Endless, kept in the preferences) over the map it applies to, and
+// Start, which appears once a game is loaded. Buttons on the right lead to the map list and, once
+// LAN play connects it, to a LAN game; they stack from the bottom, hidden ones taking no room.
 #include "engine/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "map/GameMode.h"
 #include "ui/DlgBase.h"
 
 namespace bg {
@@ -16,6 +20,11 @@ public:
 
     void OnBnStart();
     void OnBnSelectRole();
+    // Single-player only: the mode of the games started from here, stored for the next run.
+    void SelectMode(GAME_MODE mode);
+
+    // Hidden in the template: LAN play shows it and subscribes to its onClick.
+    Button* lanButton() const { return m_btnLan.get(); }
 
 protected:
     void Awake() override;
@@ -26,12 +35,20 @@ protected:
 
 private:
     void Refresh();
+    void ShowMode();
     Routine ShowStartWhenLoaded();
+    void OnToggleStage(bool isOn);
+    void OnToggleEndless(bool isOn);
 
     WidgetRef<Image> m_imgSelectRole{this, "RoleImage"};
     WidgetRef<Text> m_textGold{this, "Gold"};
     WidgetRef<Button> m_btnStart{this, "BtnStart"};
     WidgetRef<Button> m_btnSelectRole{this, "BtnSelectRole"};
+    WidgetRef<Button> m_btnSelectMap{this, "BtnSelectMap"};
+    WidgetRef<Button> m_btnLan{this, "BtnLan"};
+    WidgetRef<SceneObject> m_modeChoice{this, "ModeChoice"};
+    WidgetRef<Toggle> m_toggleStage{this, "ModeChoice/ModeStage"};
+    WidgetRef<Toggle> m_toggleEndless{this, "ModeChoice/ModeEndless"};
     WidgetRef<SceneObject> m_mapPlate{this, "MapPlate"};
     WidgetRef<Text> m_textMap{this, "MapPlate/Text"};
 };

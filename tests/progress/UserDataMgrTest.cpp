@@ -81,6 +81,29 @@ TEST_F(UserData, StartingAMapRecordsItAndTheHighestStageNeverFalls) {
     EXPECT_EQ(user.maxStageReached(), 12);
 }
 
+TEST_F(UserData, AWonStageUnlocksTheNextUpToTheLastOne) {
+    user.UnlockStage(2);
+    EXPECT_EQ(user.maxStageReached(), 2);
+    user.UnlockStage(1);
+    EXPECT_EQ(user.maxStageReached(), 2) << "never falls";
+    user.UnlockStage(AppConst::MAX_STAGE + 1);
+    Restart();
+    EXPECT_EQ(user.maxStageReached(), AppConst::MAX_STAGE);
+}
+
+TEST_F(UserData, TheSinglePlayerModeIsStageOrEndlessAndSurvivesARestart) {
+    EXPECT_EQ(user.singlePlayerMode(), GAME_MODE::STAGE);
+    user.setSinglePlayerMode(GAME_MODE::ENDLESS);
+    Restart();
+    EXPECT_EQ(user.singlePlayerMode(), GAME_MODE::ENDLESS);
+    user.setSinglePlayerMode(GAME_MODE::VERSUS);
+    EXPECT_EQ(user.singlePlayerMode(), GAME_MODE::STAGE) << "versus is never a single-player choice";
+    for (const int stored : {2, -1, 7}) {
+        Prefs::SetInt(UserDataMgr::KeyGameMode, stored);
+        EXPECT_EQ(user.singlePlayerMode(), GAME_MODE::STAGE) << stored;
+    }
+}
+
 TEST_F(UserData, GoldIsSavedAtOnceAndAnnounced) {
     int announced = 0;
     int goldSeen = -1;

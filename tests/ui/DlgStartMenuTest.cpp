@@ -6,6 +6,7 @@
 
 #include "GameDialogFixture.h"
 #include "core/MessageHelper.h"
+#include "engine/platform/Prefs.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgRoleSelect.h"
 #include "ui/UIManager.h"
@@ -80,6 +81,52 @@ TEST_F(DlgStartMenuTest, ShowsTheGoldAndTheLastRoleAndFollowsTheirChanges) {
     MessageHelper::Broadcast(MessageName::UPDATE_SELECT_ROLE);
     ASSERT_NE(role->sprite(), nullptr);
     EXPECT_EQ(role->sprite(), RoleSprite::Instance().GetRoleSprite(ROLE_TYPE::Bomber_Throw1));
+}
+
+TEST_F(DlgStartMenuTest, TheModeChoiceSetsTheModeOverTheMapAndIsRememberedAcrossRuns) {
+    GlobalData::lastLoadIsStage = true;
+    GlobalData::lastLoadStage = 2;
+    LoadGame();
+    DlgStartMenu* menu = Open();
+    world.StepFrames(1);
+    ASSERT_TRUE(Widget<Toggle>(menu, "ModeStage") && Widget<Toggle>(menu, "ModeEndless"));
+    EXPECT_TRUE(Widget<Toggle>(menu, "ModeStage")->isOn()) << "a first run plays the stages";
+    EXPECT_FALSE(Widget<Toggle>(menu, "ModeEndless")->isOn());
+
+    ClickOn(menu, "ModeEndless");
+    EXPECT_EQ(GlobalData::gameMode, GAME_MODE::ENDLESS);
+    EXPECT_FALSE(Widget<Toggle>(menu, "ModeStage")->isOn());
+    EXPECT_EQ(TextOf(menu, "MapPlate/Text"), "Endless · Stage 2");
+
+    // The next run (a fresh process starts in STAGE) opens the menu on the stored choice.
+    Prefs::Load(world.dataDir());
+    GlobalData::gameMode = GAME_MODE::STAGE;
+    UIManager::Instance().CloseDialog<DlgStartMenu>();
+    menu = Open();
+    world.StepFrames(1);
+    EXPECT_EQ(GlobalData::gameMode, GAME_MODE::ENDLESS);
+    EXPECT_TRUE(Widget<Toggle>(menu, "ModeEndless")->isOn());
+    EXPECT_EQ(TextOf(menu, "MapPlate/Text"), "Endless · Stage 2");
+
+    ClickOn(menu, "ModeStage");
+    EXPECT_EQ(GlobalData::gameMode, GAME_MODE::STAGE);
+    EXPECT_EQ(UserDataMgr::Instance().singlePlayerMode(), GAME_MODE::STAGE);
+    EXPECT_EQ(TextOf(menu, "MapPlate/Text"), "Campaign · Stage 2");
+}
+
+TEST_F(DlgStartMenuTest, AMultiPlayerMenuLeavesTheModeAloneAndTheLanButtonWaitsHidden) {
+    UserDataMgr::Instance().setSinglePlayerMode(GAME_MODE::ENDLESS);
+    GlobalData::isSinglePlayer = false;
+    GlobalData::gameMode = GAME_MODE::VERSUS;
+    DlgStartMenu* menu = Open();
+    world.StepFrames(1);
+    EXPECT_EQ(GlobalData::gameMode, GAME_MODE::VERSUS);
+    EXPECT_FALSE(Shown(menu, "ModeChoice"));
+    menu->SelectMode(GAME_MODE::STAGE);
+    EXPECT_EQ(GlobalData::gameMode, GAME_MODE::VERSUS);
+
+    ASSERT_NE(menu->lanButton(), nullptr);
+    EXPECT_FALSE(menu->lanButton()->gameObject().activeSelf());
 }
 
 TEST_F(DlgStartMenuTest, StartClosesTheMenu) {

@@ -17,6 +17,7 @@
 #include "ui/DlgConfirm.h"
 #include "ui/DlgContinue.h"
 #include "ui/DlgGameOver.h"
+#include "ui/DlgInputField.h"
 #include "ui/DlgMenu.h"
 #include "ui/DlgStartMenu.h"
 #include "ui/DlgStatusBar.h"
@@ -87,6 +88,12 @@ const Shot kShots[] = {
          return UIManager::Instance().OpenDialog<DlgStartMenu>();
      }},
     {"DlgMenu", [] { return UIManager::Instance().OpenDialog<DlgMenu>(); }},
+    {"DlgInputField",
+     [] {
+         return DlgInputField::Ask("Name of the room",
+                                   "Players on your network see this name when they look for games.", nullptr,
+                                   nullptr, "A room with a rather long name here");
+     }},
     {"DlgGameOver", OpenGameOver},
     {"DlgGameOverLevels", OpenGameOverLevels},
     {"DlgContinue", [] { return UIManager::Instance().OpenDialog<DlgContinue>(); }},
