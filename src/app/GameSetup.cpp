@@ -9,12 +9,14 @@
 #include "core/DialogHooks.h"
 #include "input/DlgJoystick.h"
 #include "input/DlgShortcutKey.h"
+#include "net/ClientMessage.h"
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkMgr.h"
 #include "progress/GameFuncEconomy.h"
 #include "progress/RoleAttributeMgr.h"
+#include "progress/UserDataMgr.h"
 #include "server/SEnemyMaker.h"
 #include "ui/DlgConfirm.h"
 #include "ui/DlgContinue.h"
@@ -121,6 +123,7 @@ void InstallGameHooks() {
         GameFunc::SendMsg(MsgDefine::SpeedChange, msg);
     };
     SEnemyMaker::defaultRoleData = &RoleAttributeMgr::GetDefaultRoleData;
+    ClientMessage::userName = [] { return UserDataMgr::Instance().GetUserName(); };
 }
 
 }  // namespace bg

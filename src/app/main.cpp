@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlInput.h"
+#include "engine/net/NetDiscovery.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     bg::Log::SetVerbose(options.verbose);
     bg::Platform::Init({options.dataDir, options.assetsDir, options.language});
     if (options.seed) bg::Random::Seed(*options.seed);
+    if (!options.lanBroadcast.empty()) bg::NetDiscovery::SetBroadcastAddress(options.lanBroadcast);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

@@ -30,6 +30,7 @@
 #include "engine/Enum.h"
 #include "map/MapData.h"
 #include "map/MapTool.h"
+#include "net/LanTool.h"
 #include "net/WireTool.h"
 #include "server/MatchSim.h"
 
@@ -343,6 +344,8 @@ int main(int argc, char** argv) {
     commands.push_back({"campaign",
                         "[--stages A-B] [--seeds N] [--jobs J]: sim every stage, a line per stage",
                         RunCampaignCommand});
+    commands.push_back({"lan", "list [--seconds S] | announce --name N --port P [--seconds S]: LAN rooms",
+                        bg::RunLanCommand});
     if (argc < 2) {
         PrintHelp(commands, stderr);
         return 2;

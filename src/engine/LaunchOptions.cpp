@@ -1,5 +1,7 @@
 #include "engine/LaunchOptions.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -95,6 +97,11 @@ LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args,
             }
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--input-script") o.inputScript = v;
+        } else if (a == "--lan-broadcast") {
+            in_addr parsed{};
+            if (!value(v) || inet_pton(AF_INET, v.c_str(), &parsed) != 1)
+                return Refused("--lan-broadcast needs an IPv4 address, e.g. 192.168.1.255");
+            o.lanBroadcast = v;
         } else if (a == "--seed") {
             uint64_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed))
@@ -131,6 +138,7 @@ std::string LaunchUsage(const std::string& program) {
         "  --screenshot FILE     write a PNG of the last frame when quitting\n"
         "  --input-script FILE   feed timed input events from FILE\n"
         "  --verbose             mirror every log line to stderr\n"
+        "  --lan-broadcast ADDR  announce LAN rooms to this address only\n"
         "  --help                this text\n",
         program);
 }

@@ -21,6 +21,7 @@ struct LaunchOptions {
     int64_t frames = 0;  // 0: until quit
     std::string screenshot;
     std::string inputScript;
+    std::string lanBroadcast;  // the IPv4 address LAN rooms are announced to; empty: every interface's
 };
 
 struct LaunchParseResult {

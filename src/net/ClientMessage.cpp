@@ -31,6 +31,7 @@ void OnConnected(NetMessage&) {
     GlobalData::HeroId = NewGuid();
     MsgPlayerInfo info;
     info.guid = GlobalData::HeroId;
+    info.userName = ClientMessage::userName ? ClientMessage::userName() : ClientMessage::DEFAULT_USER_NAME;
     client->Send(MsgDefine::PlayerInfo, info);
 }
 

@@ -5,9 +5,11 @@
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
+#include "net/NetworkFunc.h"
 #include "progress/UserDataMgr.h"
 #include "world/CameraFollow.h"
 #include "world/Game.h"
+#include "world/GlobalData.h"
 
 namespace bg {
 namespace {
@@ -71,6 +73,12 @@ void DlgMenu::OnBnContinue() {
 void DlgMenu::OnBnMainMenu() {
     CloseDialog();
     Game* game = Game::Instance();
+    // A guest leaves the room (its bomber leaves the others' match); a room's host closes it, and its
+    // guests are told the connection is lost.
+    if (!GlobalData::isSinglePlayer || !NetworkFunc::IsHost()) {
+        game->ReturnToOwnHost(true);
+        return;
+    }
     if (game->gameState() != GAME_STATE::NONE) GameFunc::SendMsg(MsgDefine::ExitGame, MsgNone{});
     GameFunc::SendCtrlDialogMsg(std::string(AppConst::DlgStartMenu), true);
     game->LoadLastGame();

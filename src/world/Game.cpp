@@ -30,6 +30,7 @@
 #include "server/RoleScore.h"
 #include "world/BomberMan.h"
 #include "world/CameraFollow.h"
+#include "world/GameMain.h"
 #include "world/GlobalData.h"
 #include "world/MapItem.h"
 #include "world/MapLayer.h"
@@ -339,11 +340,23 @@ void Game::OnDisconnect() {
 }
 
 void Game::OnDisconnectConfirm() {
+    ReturnToOwnHost(true);
+    ShowInterstitialAD(0.5f);
+}
+
+void Game::ReturnToOwnHost(bool openStartMenu) {
     UnloadGame();
     CloseGameDialog();
     ConnectMgr::Instance().StopConnect();
-    DialogHooks::Open(GameDialog::StartMenu);
-    ShowInterstitialAD(0.5f);
+    GlobalData::HeroId.clear();
+    GlobalData::isSinglePlayer = true;
+    GlobalData::gameMode = GAME_MODE::STAGE;
+    // Without a host the start menu could start nothing.
+    if (!ConnectMgr::Instance().CreateHost())
+        Log::Error("Game.ReturnToOwnHost error: no host could be made.");
+    if (openStartMenu) DialogHooks::Open(GameDialog::StartMenu);
+    DelayInvoke::Instance()->InvokeDelayUntil([] { return !GlobalData::HeroId.empty(); },
+                                              [] { GameMain::LoadGame(); });
 }
 
 // ---- Video rewards ----

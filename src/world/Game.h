@@ -81,6 +81,10 @@ public:
     void ExitGame();
     // The connection to the host is gone: once confirmed, back to the start menu.
     void OnDisconnect();
+    // Leaves any match and room: this device's connection closes (a room it hosted closes for every
+    // guest), its own start-up host is made again and the last played map loads behind the start
+    // menu, which opens when `openStartMenu`.
+    void ReturnToOwnHost(bool openStartMenu);
 
     // Reward items earned by watching videos.
     void GainRewardItem();

@@ -6,10 +6,27 @@ namespace bg {
 namespace {
 
 TEST(LaunchOptionsTest, ParsesEveryOption) {
-    const auto r =
-        ParseLaunchOptions({"--headless", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--seed", "42",
-                            "--lang", "zh", "--window", "800x600", "--fullscreen", "--frames", "60",
-                            "--screenshot", "out.png", "--input-script", "in.txt", "--verbose"});
+    const auto r = ParseLaunchOptions({"--headless",
+                                       "--data-dir",
+                                       "/tmp/d",
+                                       "--assets",
+                                       "/tmp/a",
+                                       "--seed",
+                                       "42",
+                                       "--lang",
+                                       "zh",
+                                       "--window",
+                                       "800x600",
+                                       "--fullscreen",
+                                       "--frames",
+                                       "60",
+                                       "--screenshot",
+                                       "out.png",
+                                       "--input-script",
+                                       "in.txt",
+                                       "--verbose",
+                                       "--lan-broadcast",
+                                       "192.168.1.255"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless && o.fullscreen && o.verbose);
@@ -22,12 +39,21 @@ TEST(LaunchOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o.frames, 60);
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.inputScript, "in.txt");
+    EXPECT_EQ(o.lanBroadcast, "192.168.1.255");
 }
 
 TEST(LaunchOptionsTest, RefusesBadInput) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},        {"--frames", "0"},     {"--frames", "ten"},      {"--seed", "-1"},
-        {"--window", "800"}, {"--window", "10x10"}, {"--window", "800x600x"}, {"--data-dir"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--seed", "-1"},
+        {"--window", "800"},
+        {"--window", "10x10"},
+        {"--window", "800x600x"},
+        {"--data-dir"},
+        {"--lan-broadcast", "255.255.255"},
+        {"--lan-broadcast", "room"},
         {"--bogus"},
     };
     for (const auto& args : cases) {

@@ -29,7 +29,8 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
 
 TEST(NetDiscoveryFormat, TextsSurviveTheRoundTripAsUtf16LittleEndian) {
     const DiscoverySettings s;
-    for (const std::string text : {"", "ServerPort:7778#ENDServerName:Room#END", "房间 1", "bomb \xF0\x9F\x92\xA3"}) {
+    for (const std::string text :
+         {"", "ServerPort:7778#ENDServerName:Room#END", "房间 1", "bomb \xF0\x9F\x92\xA3"}) {
         const auto datagram = NetDiscovery::Encode(s, text);
         ASSERT_TRUE(datagram) << text;
         const auto back = NetDiscovery::Decode(s, *datagram);
@@ -46,7 +47,7 @@ TEST(NetDiscoveryFormat, TextsSurviveTheRoundTripAsUtf16LittleEndian) {
 TEST(NetDiscoveryFormat, RefusesTextsThatAreNotUtf8OrTooLong) {
     const DiscoverySettings s;
     for (const std::string& text : {std::string("\xFF"), std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
-                                   std::string("abc\xE6\x88"), std::string(513, 'x')})
+                                    std::string("abc\xE6\x88"), std::string(513, 'x')})
         EXPECT_FALSE(NetDiscovery::Encode(s, text)) << text.size();
     EXPECT_TRUE(NetDiscovery::Encode(s, std::string(512, 'x')));
 }
@@ -72,14 +73,16 @@ TEST(NetDiscoveryFormat, HostileDatagramsAreDropped) {
         {"wrong sub-version", with(10, 1)},
         {"length beyond the datagram", with(12, 6)},
         {"length short of the datagram", with(12, 2)},
-        {"odd length", [&] {
+        {"odd length",
+         [&] {
              auto d = with(12, 3);
              d.pop_back();
              return d;
          }()},
         {"lone low surrogate", with(15, 0xDC)},
         {"high surrogate without its pair", with(15, 0xD8)},
-        {"high surrogate at the end", [&] {
+        {"high surrogate at the end",
+         [&] {
              auto d = with(16, 0x00);
              d[17] = 0xD8;
              return d;

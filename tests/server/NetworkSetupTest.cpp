@@ -7,6 +7,7 @@
 #include "ServerWorld.h"
 #include "net/CPlayerInfoMgr.h"
 #include "net/ConnectMgr.h"
+#include "progress/UserDataMgr.h"
 #include "server/GameServer.h"
 #include "server/NetworkSetup.h"
 #include "server/SPlayerInfoMgr.h"
@@ -44,6 +45,30 @@ TEST(NetworkSetup, CreateHostGivesAHostWhoseLocalClientIsTheHostPlayerAndStopCle
     EXPECT_EQ(SPlayerInfoMgr::Instance().hostPlayerId, GlobalData::HeroId);
     EXPECT_EQ(SPlayerInfoMgr::Instance().GetPlayerAmount(), 1);
     EXPECT_EQ(CPlayerInfoMgr::Instance().AllPlayerInfo().size(), 1u);
+}
+
+// A LAN room makes the host again while the start-up host runs: the first is shut down, so that one
+// server listens and the registries hold the room's player only, under the stored user name.
+TEST(NetworkSetup, ASecondCreateHostReplacesTheFirstAndThePlayerIsKnownByItsStoredName) {
+    ServerWorld w;
+    ASSERT_TRUE(w.CreateHost());
+    w.world.StepFrames(2);
+    const std::string first = GlobalData::HeroId;
+    CPlayerInfo player;
+    ASSERT_TRUE(CPlayerInfoMgr::Instance().GetPlayerInfo(first, player));
+    EXPECT_EQ(player.userName, "UnNamed");
+
+    UserDataMgr::Instance().SetUserName("Ann");
+    ASSERT_TRUE(ConnectMgr::Instance().CreateHost());
+    w.world.StepFrames(2);
+    ASSERT_NE(GlobalData::HeroId, first);
+    EXPECT_EQ(SPlayerInfoMgr::Instance().GetPlayerAmount(), 1);
+    EXPECT_EQ(SPlayerInfoMgr::Instance().hostPlayerId, GlobalData::HeroId);
+    SPlayerInfo host;
+    ASSERT_TRUE(SPlayerInfoMgr::Instance().GetPlayerInfo(GlobalData::HeroId, host));
+    EXPECT_EQ(host.userName, "Ann");
+    ASSERT_EQ(CPlayerInfoMgr::Instance().AllPlayerInfo().size(), 1u);
+    EXPECT_EQ(CPlayerInfoMgr::Instance().AllPlayerInfo()[0].userName, "Ann");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "input/DlgJoystick.h"
 #include "net/CPlayerInfoMgr.h"
 #include "net/MsgDefine.h"
+#include "net/NetworkFunc.h"
+#include "net/NetworkMgr.h"
 #include "progress/UserDataMgr.h"
 #include "progress/UserScoreMgr.h"
 #include "ui/DlgConfirm.h"
@@ -516,13 +518,23 @@ TEST_F(Disconnect, ConfirmingLeavesTheGameAndReturnsToTheStartMenu) {
     ASSERT_TRUE(box);
     EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING) << "nothing happens before the answer";
 
+    NetworkMgr& network = NetworkMgr::Instance();
+    network.server().SetListenAddress("127.0.0.1");
+    network.setServerPort(test::FreePorts(43000));
+    InstallGameNetworking();  // as the game's start-up does
     box->OnBnOK();
-    w.world.StepFrames(1);
     EXPECT_EQ(game->gameState(), GAME_STATE::NONE);
     EXPECT_FALSE(game->isGameLoaded());
     EXPECT_TRUE(RoleMgr::Instance().AllRole().empty());
-    EXPECT_FALSE(NetworkMgr::Instance().client());
     EXPECT_TRUE(UIManager::Instance().GetDialog<DlgStartMenu>());
+    // The start menu works: this device hosts again, closed to others, with a new player of its own,
+    // and the last map loads behind the menu.
+    EXPECT_TRUE(NetworkFunc::IsHost());
+    EXPECT_FALSE(network.isOpenToRemotePlayers());
+    w.world.StepFrames(3);
+    ASSERT_TRUE(network.client() && network.client()->isConnected());
+    EXPECT_FALSE(GlobalData::HeroId.empty());
+    EXPECT_NE(GlobalData::HeroId, "hero");
 }
 
 }  // namespace

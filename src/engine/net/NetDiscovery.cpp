@@ -3,7 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
-#include <net/if.h>
+#include <linux/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -257,7 +257,8 @@ void NetDiscovery::Announce() {
         to.sin_port = htons(static_cast<uint16_t>(settings.broadcastPort));
         inet_pton(AF_INET, target.c_str(), &to.sin_addr);
         // A full buffer or an unreachable network loses this announcement only; the next one follows.
-        sendto(m_fd, m_datagram.data(), m_datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        sendto(m_fd, m_datagram.data(), m_datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to);
     }
 }
 

@@ -35,6 +35,8 @@ public:
     // listens.
     bool Listen(int port);
     bool active() const { return m_host != nullptr; }
+    // The port it listens on; 0 while not active.
+    int port() const { return active() ? m_port : 0; }
     // Whether remote clients may connect (the default). Refusing closes the open remote connections,
     // each announced with a Disconnect notification; the local client is never refused.
     void SetRemoteConnectionsAllowed(bool allowed);
