@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build tools
   g++ cmake ninja-build pkg-config make git clang-format
+  # content generators under tools/
+  python3
   # fuzzers (clang 14 cannot compile C++20 ranges against GCC 12's library)
   clang-16 libclang-rt-16-dev
   # libraries

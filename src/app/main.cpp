@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlInput.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     bg::Time::setTargetFrameRate(bg::GameMain::TARGET_FRAME_RATE);
     Display display;
     OpenDisplay(options, display);
+    bg::Audio::Open(!options.headless);
     engine.AddFrameHook(bg::FramePhase::Input, [&] {
         bg::Input::BeginFrame();
         if (display.input) display.input->Pump();
@@ -143,5 +145,6 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!options.screenshot.empty() && !display.renderer->SaveScreenshot(options.screenshot)) status = 1;
     bg::Prefs::Save();
+    bg::Audio::Close();
     return status;
 }

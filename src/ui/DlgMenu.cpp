@@ -1,5 +1,6 @@
 #include "ui/DlgMenu.h"
 
+#include "audio/GameAudio.h"
 #include "core/AppConst.h"
 #include "engine/render/Camera.h"
 #include "net/GameFunc.h"
@@ -46,7 +47,9 @@ void DlgMenu::OnEnable() {
 }
 
 void DlgMenu::OnTurnOffSound(bool isOn) {
-    if (!m_bData2UI) UserDataMgr::Instance().SetSoundEnable(!isOn);
+    if (m_bData2UI) return;
+    UserDataMgr::Instance().SetSoundEnable(!isOn);
+    GameAudio::EnableSound(!isOn);
 }
 
 void DlgMenu::OnPadScaleChanged(float value) {

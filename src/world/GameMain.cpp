@@ -4,6 +4,7 @@
 
 #include "ads/ADManager.h"
 #include "ads/AdmobPlugin.h"
+#include "audio/GameAudio.h"
 #include "core/AppConst.h"
 #include "core/AppSettings.h"
 #include "core/DelayInvoke.h"
@@ -36,6 +37,7 @@ GameMain* GameMain::CreateScene() {
     if (!MapLayer::Instance()) SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
     CameraFollow::OfMainCamera();
     DelayInvoke::Instance();
+    GameAudio::CreateScene(UserDataMgr::Instance().IsSoundEnable());
     Game::Instance();
     return SceneObject::Create("GameMain")->AddComponent<GameMain>();
 }
