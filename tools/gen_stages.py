@@ -68,42 +68,45 @@ VOLCANIC = theme(TYPE5, STONE5, [WALL5, WALL5, WALL3])
 
 # Per stage: ground, stone and wall kinds, the pillar variation, the enemies (kind, data1, data2,
 # data3), the kinds new on the stage, the share of wall cells, the special items, the gold items,
-# and for late stages a larger size and a longer play time.
+# for late stages a larger size, the play time (tuned with `blastgrid-tool campaign` so that no
+# block of five stages is won more often than the one before), and for a redrawn stage its draw.
 STAGES = {
     1: dict(ground=TYPE1, stone=STONE, walls=[WALL], variation="classic",
             enemies=e(BALLOON, n=3), wall_share=0.56, specials=[], gold=2),
     2: dict(ground=TYPE1, stone=STONE, walls=[WALL, WALL, WALL2], variation="plazas",
             enemies=e(BALLOON, n=3) + e(TIGER), wall_share=0.58, specials=[], gold=3),
     3: dict(ground=TYPE2, stone=STONE2, walls=[WALL2], variation="rooms",
-            enemies=e(BALLOON, n=3) + e(TIGER, n=2), wall_share=0.60, specials=[ITEM_PASS_BOMB], gold=3),
+            enemies=e(BALLOON, n=3) + e(TIGER, n=2), wall_share=0.60, specials=[ITEM_PASS_BOMB], gold=3,
+            play_time=180),
     4: dict(ground=TYPE1, stone=STONE3, walls=[WALL3, WALL3, WALL], variation="corridors",
-            enemies=e(BALLOON, n=2) + e(TIGER, n=3) + e(LEOPARD, 4),
-            wall_share=0.62, specials=[ITEM_PASS_WALL], gold=3),
+            enemies=e(BALLOON, n=2) + e(TIGER, n=2) + e(LEOPARD, 4),
+            wall_share=0.62, specials=[ITEM_PASS_WALL], gold=3, play_time=180, draw=5),
     5: dict(ground=TYPE3, stone=STONE4, walls=[WALL2, WALL3], variation="mixed",
             enemies=e(BALLOON, n=2) + e(TIGER, n=3) + e(LEOPARD, 4, n=2),
-            wall_share=0.64, specials=[ITEM_INVINCIBLE_SHORT_TIME, ITEM_IGNORE_FRIEND_DAMAGE], gold=4),
+            wall_share=0.64, specials=[ITEM_INVINCIBLE_SHORT_TIME, ITEM_IGNORE_FRIEND_DAMAGE], gold=4,
+            play_time=180),
     # Plain bombers.
     6: dict(**MEADOW, variation="classic", new=[NORMAL],
             enemies=e(NORMAL, n=2) + e(BALLOON, n=3) + e(TIGER, n=2),
-            wall_share=0.58, specials=[ITEM_PASS_BOMB], gold=3),
+            wall_share=0.58, specials=[ITEM_PASS_BOMB], gold=3, play_time=180),
     7: dict(**PAVED, variation="plazas", new=[NORMAL2, NORMAL3],
             enemies=e(NORMAL2) + e(NORMAL3, 2, 0, 2) + e(NORMAL) + e(TIGER, n=3) + e(BALLOON, n=2),
-            wall_share=0.60, specials=[ITEM_PASS_STONE], gold=3),
+            wall_share=0.60, specials=[ITEM_PASS_STONE], gold=3, play_time=180),
     # Ghosts and coins, which pass through walls.
     8: dict(**SNOW, variation="classic", new=[GHOST],
             enemies=e(GHOST, 1, 2, n=2) + e(BALLOON, n=3) + e(TIGER, n=2) + e(NORMAL),
-            wall_share=0.60, specials=[ITEM_INVINCIBLE_SHORT_TIME], gold=3),
+            wall_share=0.60, specials=[ITEM_INVINCIBLE_SHORT_TIME], gold=3, play_time=180),
     9: dict(**SAND, variation="rooms", new=[COIN],
             enemies=e(COIN, 4, 0, n=2) + e(GHOST, 1, 2) + e(BALLOON, n=2) + e(NORMAL2) + e(TIGER, n=2),
-            wall_share=0.60, specials=[ITEM_ADD_TIME], gold=3),
+            wall_share=0.60, specials=[ITEM_ADD_TIME], gold=3, play_time=180),
     # Explode bombers.
     10: dict(**VOLCANIC, variation="classic", new=[EXPLODE],
              enemies=e(EXPLODE, n=2) + e(NORMAL, n=2) + e(BALLOON, n=2) + e(TIGER, n=2) + e(GHOST, 2, 2),
-             wall_share=0.60, specials=[ITEM_PASS_WALL, ITEM_ADD_TIME], gold=3),
+             wall_share=0.60, specials=[ITEM_PASS_WALL, ITEM_ADD_TIME], gold=3, play_time=180),
     11: dict(**MEADOW, variation="corridors", new=[EXPLODE2, EXPLODE3],
              enemies=e(EXPLODE2) + e(EXPLODE3, 2, 0, 2) + e(NORMAL3, 2, 1, 2) + e(COIN, 4, 2)
              + e(LEOPARD, 5, 2, n=2) + e(TIGER, n=3),
-             wall_share=0.61, specials=[ITEM_INVINCIBLE_SHORT_TIME], gold=4, play_time=150),
+             wall_share=0.61, specials=[ITEM_INVINCIBLE_SHORT_TIME], gold=4, play_time=180),
     # Throwing and target bombers.
     12: dict(**SAND, variation="classic", new=[THROW1, TARGET],
              enemies=e(THROW1) + e(TARGET) + e(NORMAL, n=2) + e(TIGER, n=3) + e(BALLOON, n=2),
@@ -147,7 +150,7 @@ STAGES = {
     # Invisible kinds.
     22: dict(**SAND, variation="classic", new=[INV_BALLOON, INV_TIGER],
              enemies=e(INV_BALLOON, n=2) + e(INV_TIGER, n=2) + e(BALLOON, n=3) + e(TIGER, n=3),
-             wall_share=0.58, specials=[ITEM_PASS_BOMB], gold=3, play_time=180),
+             wall_share=0.58, specials=[ITEM_PASS_BOMB], gold=3, play_time=240),
     23: dict(**PAVED, variation="corridors", new=[INV_LEOPARD, INV_GHOST, INV_COIN],
              enemies=e(INV_LEOPARD) + e(INV_GHOST) + e(INV_COIN) + e(NORMAL, n=2) + e(LEOPARD, 5, 2, n=2)
              + e(GHOST, 2, 2, n=2) + e(COIN, 5, 2),
@@ -168,7 +171,7 @@ STAGES = {
     27: dict(**SAND, variation="rooms", new=[SUDDEN, SUDDEN2, MAKER_SUDDEN],
              enemies=e(SUDDEN, n=2) + e(SUDDEN2) + e(MAKER_SUDDEN, PICK) + e(TIGER, n=3) + e(BALLOON, n=2)
              + e(GHOST, 2, 2, n=2),
-             wall_share=0.62, specials=[ITEM_INVINCIBLE_SHORT_TIME, ITEM_PASS_BOMB], gold=4, play_time=180),
+             wall_share=0.62, specials=[ITEM_INVINCIBLE_SHORT_TIME, ITEM_PASS_BOMB], gold=4, play_time=240),
     # Mixes, on larger maps.
     28: dict(**PAVED, variation="mixed", size=(35, 21),
              enemies=e(NORMAL3, 3, 2, 3) + e(EXPLODE3, 2, 2, 3) + e(THROW1B, 2, 1, 5) + e(TARGET2, 2, 1, 6)
@@ -177,7 +180,7 @@ STAGES = {
     29: dict(**SNOW, variation="corridors", size=(35, 21),
              enemies=e(MACHINE_RAY, 3, PICK, 3) + e(MACHINE_EXPLODE, 2, 3) + e(SUDDEN2, n=2) + e(EXPLODE2, n=2)
              + e(INV_LEOPARD, n=2) + e(TIGER, n=2) + e(NORMAL2, n=2),
-             wall_share=0.62, specials=[ITEM_INVINCIBLE_SHORT_TIME], gold=4, play_time=210),
+             wall_share=0.62, specials=[ITEM_INVINCIBLE_SHORT_TIME], gold=4, play_time=240),
     30: dict(**VOLCANIC, variation="plazas", size=(35, 21),
              enemies=e(MAKER_RANDOM, PICK, 20) + e(MAKER_EXPLODE, PICK) + e(SLY, 3, 8, 3) + e(THROW3B, 2, 1, 5)
              + e(THROW1X, 2, 1, 18) + e(INV_GHOST, n=2) + e(INV_COIN) + e(LEOPARD, 6, 3, n=2) + e(TIGER, n=2),
@@ -191,7 +194,7 @@ STAGES = {
              enemies=e(MAKER_TARGET, PICK) + e(MAKER_THROW1, PICK) + e(MACHINE_TURN, 4, PICK, 0.3)
              + e(MACHINE_EXTEND, 4, PICK, 0.3) + e(INV_TARGET, 3, 1) + e(INV_THROW1, 3, 1, 6) + e(EXPLODE3, 3, 2, 4)
              + e(NORMAL3, 3, 2, 4) + e(LEOPARD, 7, 3, n=2) + e(INV_BALLOON, n=2) + e(TIGER, n=2),
-             wall_share=0.63, specials=[ITEM_INVINCIBLE_SHORT_TIME, ITEM_ADD_TIME], gold=4, play_time=240),
+             wall_share=0.63, specials=[ITEM_INVINCIBLE_SHORT_TIME, ITEM_ADD_TIME], gold=4, play_time=180),
     33: dict(**PAVED, variation="corridors", size=(41, 23),
              enemies=e(MACHINE_RAY_R2, 3, PICK, 6) + e(MACHINE_RAY_RR, 3, PICK, 6) + e(MAKER_THROW3, PICK)
              + e(SLY, 4, 10, 4) + e(INV_THROW3, 3, 2, 6) + e(TARGET2, 3, 2, 8) + e(THROW1B, 3, 2, 6)
@@ -206,7 +209,7 @@ STAGES = {
              enemies=e(MAKER_NORMAL, PICK) + e(MAKER_EXPLODE, PICK) + e(MACHINE_RAY, 4, PICK, 2)
              + e(MACHINE_TURN, 4, PICK, 0.2) + e(SLY, 4, 12, 4) + e(INV_TARGET, 3, 2) + e(INV_THROW1, 3, 2, 8)
              + e(INV_GHOST, n=2) + e(SUDDEN, n=2) + e(LEOPARD, 7, 4, n=2) + e(EXPLODE3, 3, 3, 5),
-             wall_share=0.65, specials=[ITEM_PASS_STONE, ITEM_ADD_TIME], gold=4, play_time=240),
+             wall_share=0.65, specials=[ITEM_PASS_STONE, ITEM_ADD_TIME], gold=4, play_time=170),
 }
 
 
@@ -321,7 +324,9 @@ def open_direction(pos, stones, region, first):
 
 
 def make_stage(index, plan):
-    rng = random.Random(f"blastgrid-stage-{index}")
+    # A stage redrawn for a better layout names its draw.
+    draw = plan.get("draw")
+    rng = random.Random(f"blastgrid-stage-{index}" + (f"-{draw}" if draw else ""))
     size = plan.get("size", (31, 19))
     start_cells = starts(*size)
     keep_free = set().union(*(start_corridor(s) for s in start_cells))

@@ -19,6 +19,8 @@ public:
     void StartMove(const Vector3& posStart, const Vector3& posEnd, float fSecond,
                    std::function<void()> onFinish);
     void SetGravity(float fGravity) { m_fGravity = fGravity; }
+    // Where the flight comes down.
+    const Vector3& endPosition() const { return m_posEnd; }
 
 private:
     float Elapsed() const;

@@ -13,6 +13,7 @@
 #include "move/Direction.h"
 #include "server/InvincibleType.h"
 #include "world/Bomb.h"
+#include "world/Bomb_Fly.h"
 #include "world/Role.h"
 
 namespace bg {
@@ -117,7 +118,7 @@ protected:
 // Thrown bombs fly before they count.
 class SBombFly : public SBomb {
 public:
-    SBombFly() { m_countDownTime = 4; }
+    SBombFly() { m_countDownTime = Bomb_Fly::COUNT_DOWN_TIME; }
 };
 
 class SBombBMB : public SRole {

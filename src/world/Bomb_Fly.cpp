@@ -1,6 +1,7 @@
 #include "world/Bomb_Fly.h"
 
 #include "engine/Time.h"
+#include "move/MapUtility.h"
 #include "world/RoleMgr.h"
 
 namespace bg {
@@ -11,6 +12,11 @@ void Bomb_Fly::StartFly(const Vector3& posStart, const Vector3& posEnd, float fS
         SetPosition(posEnd);
         Land();
     });
+}
+
+Vector2 Bomb_Fly::landingGrid() const {
+    return m_bFlying && m_flyImpl.isMoving() ? MapUtility::World2Grid(m_flyImpl.endPosition(), {0, 0})
+                                             : posGrid();
 }
 
 void Bomb_Fly::Start() {

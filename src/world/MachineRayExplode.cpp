@@ -16,10 +16,14 @@ bool IsMainDirection(DIR dir) {
 
 }  // namespace
 
-void MachineRayExplode::OnRoleData(float nData1, float nData2, float) {
+void MachineRayExplode::OnRoleData(float nData1, float nData2, float nData3) {
     m_explodeLen = Mathf::TruncToInt(nData1);
     m_dir = static_cast<DIR>(Mathf::TruncToInt(nData2));
     FaceTo(m_dir);
+    // The plain ray fires every nData3 seconds; the others answer fire after nData3 seconds.
+    const float seconds = std::isfinite(nData3) ? std::max(nData3, 0.0f) : 0.0f;
+    m_period = m_roleType == ROLE_TYPE::Machine_Ray_Explode ? seconds : 0;
+    m_answerDelay = m_roleType == ROLE_TYPE::Machine_Ray_Explode ? 0 : seconds;
 }
 
 void MachineRayExplode::FaceTo(DIR dir) {
@@ -34,6 +38,7 @@ void MachineRayExplode::OnExplode() {
 void MachineRayExplode::OnExplode(int nDir, int explodeLen, TEAM team, const std::string& guidAttacker) {
     const auto dir = static_cast<DIR>(nDir);
     if (dir == DIR::NONE) return;
+    ++m_shots;
     auto along = [&](DIR d) { return dir == d ? explodeLen : 0; };
     Explode(along(DIR::UP), along(DIR::DOWN), along(DIR::LEFT), along(DIR::RIGHT), false, team, guidAttacker);
 }
@@ -45,6 +50,7 @@ void MachineRayExplodeRot::OnRoleData(float nData1, float nData2, float nData3) 
         const float seconds = nData3 / 10.0f;
         move->setTurnBackTime(std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f);
     }
+    m_answerDelay = std::isfinite(nData3) ? std::max(nData3 / 10.0f, 0.0f) : 0.0f;
 }
 
 void MachineRayExplodeRot::OnRotate(DIR newDir) {

@@ -18,8 +18,13 @@
 #include "engine/Time.h"
 #include "move/Direction.h"
 #include "move/MapUtility.h"
+#include "world/Balloon.h"
 #include "world/Bomb.h"
+#include "world/Bomb_Fly.h"
 #include "world/BomberMan.h"
+#include "world/Game.h"
+#include "world/MachineRayExplode.h"
+#include "world/MakerBomber.h"
 #include "world/MapLayer.h"
 #include "world/RoleMgr.h"
 
@@ -48,6 +53,14 @@ constexpr double kCatchValue = 20;
 constexpr int kHuntRange = 6;  // cells beyond the blast's reach still worth a look
 constexpr int kCatchSamples = 12;
 constexpr unsigned kEnemyTurnPercent = 20;  // chance to turn at a cell
+// Setting off a maker puts a fresh enemy on the map: a blast that reaches one costs this much.
+constexpr double kMakerHit = 8;
+// A creature kills by touch within both touch radii; a margin of the ground it covers in this
+// many seconds is kept besides, and the same again ahead of it on its way.
+constexpr double kTouchReact = 0.2;
+constexpr double kTouchAhead = 0.45;
+constexpr int kSightInvisible = 4;   // cells within which a barely visible enemy is spotted
+constexpr float kHurrySeconds = 40;  // play time left when side walls and items stop counting
 
 struct Cell {
     int x = 0;
@@ -67,6 +80,12 @@ int Manhattan(Cell a, Cell b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y);
 }
 
+bool IsInvisibleKind(ROLE_TYPE type) {
+    const auto v = static_cast<int>(type);
+    return v >= static_cast<int>(ROLE_TYPE::Invisible_Balloon) &&
+           v <= static_cast<int>(ROLE_TYPE::Invisible_BomberThrow3);
+}
+
 // The roles of those teams that fire can kill, team by team in registry order.
 std::vector<Role*> Enemies(const std::vector<TEAM>& teams) {
     std::vector<Role*> enemies;
@@ -82,11 +101,23 @@ struct PlannedBomb {
     double explodeAt = 0;
 };
 
+// A machine as a watcher knows it: its fire (a cross, or a ray where it faces), when it fires by
+// itself, or how soon it answers fire that reaches it.
+struct MachineView {
+    Cell cell;
+    int len = 0;
+    DIR dir = DIR::NONE;  // NONE: a cross
+    double period = 0;    // 0: it only answers fire
+    double answerDelay = 0;
+    double nextShot = 0;  // of a machine that fires by itself; kNever while not yet seen firing
+};
+
 // What the autopilot knows of the map at one moment, one entry per cell.
 struct Board {
     int width = 0;
     int height = 0;
-    std::vector<char> blocked, stone, wall, bomb, item, nearEnemy;
+    std::vector<char> blocked, stone, wall, bomb, item, nearEnemy, maker;
+    std::vector<char> touch;  // where an enemy's touch reaches now or on its next step
     std::vector<Cell> enemies;
     std::vector<std::string> ids;   // per enemy: its role identifier
     std::vector<Cell> headings;     // per enemy: the step it is making, (0, 0) when standing
@@ -95,13 +126,15 @@ struct Board {
     bool Inside(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height; }
     size_t At(Cell c) const { return static_cast<size_t>(c.y * width + c.x); }
 
-    static Board Read(const MapLayer& map, const std::vector<TEAM>& enemyTeams) {
+    // The enemies are the ones the role knows of; selfReach is the role's own touch radius.
+    static Board Read(const MapLayer& map, const std::vector<Role*>& known, float selfReach) {
         Board b;
         const Vector2 size = map.GetMapSize();
         b.width = static_cast<int>(size.x);
         b.height = static_cast<int>(size.y);
         const size_t n = static_cast<size_t>(b.width * b.height);
-        for (auto* layer : {&b.blocked, &b.stone, &b.wall, &b.bomb, &b.item, &b.nearEnemy})
+        for (auto* layer :
+             {&b.blocked, &b.stone, &b.wall, &b.bomb, &b.item, &b.nearEnemy, &b.maker, &b.touch})
             layer->assign(n, 0);
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x) {
@@ -113,7 +146,12 @@ struct Board {
                 b.bomb[i] = map.HasBomb(v) || map.HasBlockObject(v);
                 b.item[i] = !map.HasBlockItem(v) && map.GetHideItem(v) != nullptr;
             }
-        for (Role* role : Enemies(enemyTeams)) {
+        for (Role* role : RoleMgr::Instance().AllRole())
+            if (role->isAlive() && dynamic_cast<MakerBomber*>(role)) {
+                const Cell m = ToCell(role->posGrid());
+                if (b.Inside(m)) b.maker[b.At(m)] = 1;
+            }
+        for (Role* role : known) {
             const Cell e = ToCell(role->posGrid());
             const Vector2 v = Direction::GetDIRVector(role->isMoving() ? role->dir4() : DIR::NONE);
             const Cell heading{static_cast<int>(v.x), static_cast<int>(v.y)};
@@ -121,27 +159,72 @@ struct Board {
             b.ids.push_back(role->guid());
             b.headings.push_back(heading);
             b.stepTimes.push_back(1.0 / std::max(role->moveSpeed(), 0.5f));
-            // An enemy's cell, its neighbours and the cell after next on its way are kept off: a
-            // touch kills.
+            // An enemy's cell, its neighbours and the cell after next on its way are kept off;
+            // a creature's touch reaches further the bigger and faster it is.
             for (Cell c :
                  {e, e + kSteps[0], e + kSteps[1], e + kSteps[2], e + kSteps[3], e + heading + heading})
                 if (b.Inside(c)) b.nearEnemy[b.At(c)] = 1;
+            for (Cell c : {e, e + heading})
+                if (b.Inside(c)) b.touch[b.At(c)] = 1;
+            if (dynamic_cast<Balloon*>(role)) b.MarkTouch(*role, heading, selfReach);
         }
         return b;
+    }
+
+    void MarkTouch(const Role& creature, Cell heading, float selfReach) {
+        const Vector3 w = creature.transform().position();
+        const double px = w.x - 0.5;
+        const double py = w.z - 0.5;
+        const double reach = creature.touchRadius() + selfReach;
+        const double speed = creature.moveSpeed();
+        const double around = reach + speed * kTouchReact;
+        const double ahead = around + speed * kTouchAhead;
+        const int span = static_cast<int>(std::ceil(ahead));
+        const Cell centre = ToCell({static_cast<float>(px), static_cast<float>(py)});
+        for (int dy = -span; dy <= span; ++dy)
+            for (int dx = -span; dx <= span; ++dx) {
+                const Cell c{centre.x + dx, centre.y + dy};
+                if (!Inside(c)) continue;
+                const double ox = c.x - px;
+                const double oy = c.y - py;
+                double d = std::sqrt(ox * ox + oy * oy);
+                // Ahead on its way the margin grows; the lead is measured along the heading.
+                const double lead = ox * heading.x + oy * heading.y;
+                const double side = std::fabs(ox * heading.y - oy * heading.x);
+                const bool onWay = (heading.x != 0 || heading.y != 0) && lead > 0 && side < 0.5;
+                if (d < around || (onWay && lead < ahead)) nearEnemy[At(c)] = 1;
+                if (d < reach + kTouchReact * speed) touch[At(c)] = 1;
+            }
     }
 };
 
 // When each cell burns: the earliest blast of the bombs down (set-offs along the way included),
 // and the walls those blasts already take.
 struct FireMap {
-    std::vector<double> at;
+    std::vector<double> at, until;        // the first blast on the cell and the end of the last
+    std::vector<double> cycleAt, period;  // the shots of machines that fire by themselves
     std::vector<char> doomedWall;
 
-    bool Threatened(const Board& b, Cell c) const { return at[b.At(c)] < kNever; }
+    bool Threatened(const Board& b, Cell c) const {
+        return at[b.At(c)] < kNever || cycleAt[b.At(c)] < kNever;
+    }
     // No fire on the cell between t0 and t1.
     bool Clear(const Board& b, Cell c, double t0, double t1) const {
-        const double fire = at[b.At(c)];
-        return fire >= kNever || t1 < fire - kSlack || t0 > fire + kFireLasts + kSlack;
+        const size_t i = b.At(c);
+        if (at[i] < kNever && t1 >= at[i] - kSlack && t0 <= until[i] + kSlack) return false;
+        if (cycleAt[i] >= kNever) return true;
+        const double p = period[i];
+        if (p <= kFireLasts + 2 * kSlack) return false;
+        const double first = std::max(0.0, std::floor((t0 - cycleAt[i]) / p) - 1);
+        for (double k = first; k < first + 4; ++k) {
+            const double shot = cycleAt[i] + k * p;
+            if (t1 >= shot - kSlack && t0 <= shot + kFireLasts + kSlack) return false;
+        }
+        return true;
+    }
+    void Burn(size_t i, double from, double to) {
+        at[i] = std::min(at[i], from);
+        until[i] = std::max(until[i], to);
     }
 };
 
@@ -162,7 +245,25 @@ void WalkBlast(const Board& b, Cell at, int len, OnCell onCell, OnWall onWall) {
             [&](const Vector2& v) { onWall(ToCell(v)); });
 }
 
-FireMap Burn(const Board& b, std::vector<PlannedBomb> bombs, double now, const std::set<size_t>& burning) {
+// The line a machine's fire takes: its cross, or its ray; every way out for one that answers fire
+// (which way it sends it on depends on where the fire came from).
+template <typename OnCell>
+void WalkMachine(const Board& b, const MachineView& m, bool answer, OnCell onCell) {
+    const auto lookAt = [&b](const Vector2& v) {
+        const Cell c = ToCell(v);
+        if (!b.Inside(c) || b.stone[b.At(c)]) return FLAME_CELL::BLOCKED;
+        if (b.wall[b.At(c)]) return FLAME_CELL::WALL;
+        return b.bomb[b.At(c)] ? FLAME_CELL::STOPPER : FLAME_CELL::OPEN;
+    };
+    for (DIR dir : {DIR::UP, DIR::RIGHT, DIR::DOWN, DIR::LEFT})
+        if (answer || m.dir == DIR::NONE || m.dir == dir)
+            Bomb::WalkFlame(
+                ToVec(m.cell), dir, m.len, lookAt, [&](const Vector2& v) { onCell(ToCell(v)); },
+                [](const Vector2&) {});
+}
+
+FireMap Burn(const Board& b, std::vector<PlannedBomb> bombs, double now, const std::set<size_t>& burning,
+             const std::vector<MachineView>& machines) {
     // A bomb in another's blast goes off with it.
     for (bool changed = true; changed;) {
         changed = false;
@@ -179,15 +280,47 @@ FireMap Burn(const Board& b, std::vector<PlannedBomb> bombs, double now, const s
                 [](Cell) {});
     }
     FireMap fire;
-    fire.at.assign(b.blocked.size(), kNever);
+    for (auto* layer : {&fire.at, &fire.cycleAt})
+        layer->assign(b.blocked.size(), kNever);
+    fire.until.assign(b.blocked.size(), 0);
+    fire.period.assign(b.blocked.size(), 0);
     fire.doomedWall.assign(b.blocked.size(), 0);
     for (size_t i : burning)
-        fire.at[i] = now;
+        fire.Burn(i, now, now + kFireLasts);
     for (const PlannedBomb& bomb : bombs)
         WalkBlast(
             b, bomb.cell, bomb.len,
-            [&](Cell c) { fire.at[b.At(c)] = std::min(fire.at[b.At(c)], bomb.explodeAt); },
+            [&](Cell c) { fire.Burn(b.At(c), bomb.explodeAt, bomb.explodeAt + kFireLasts); },
             [&](Cell c) { fire.doomedWall[b.At(c)] = 1; });
+    for (const MachineView& m : machines) {
+        if (m.period <= 0) continue;
+        // Not yet seen firing: it may fire at any moment.
+        const bool unknown = m.nextShot >= kNever;
+        WalkMachine(b, m, false, [&](Cell c) {
+            const size_t i = b.At(c);
+            if (unknown || fire.cycleAt[i] < kNever)
+                fire.Burn(i, now, kNever);
+            else {
+                fire.cycleAt[i] = m.nextShot;
+                fire.period[i] = m.period;
+            }
+        });
+    }
+    // Machines that answer fire pass it on: a blast that reaches one burns its lines a little
+    // later, and those may reach the next machine.
+    std::vector<char> answered(machines.size(), 0);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t k = 0; k < machines.size(); ++k) {
+            const MachineView& m = machines[k];
+            const double hit = fire.at[b.At(m.cell)];
+            if (m.period > 0 || answered[k] || hit >= kNever) continue;
+            answered[k] = 1;
+            changed = true;
+            const double end = hit + m.answerDelay + kFireLasts;
+            WalkMachine(b, m, true, [&](Cell c) { fire.Burn(b.At(c), hit, end); });
+        }
+    }
     return fire;
 }
 
@@ -207,8 +340,9 @@ struct Reach {
 };
 
 // Leaving start at time t, stepTime seconds a cell.
+// keepOff: the cells near enemies not to be entered, if any.
 Reach Walkable(const Board& b, const FireMap& fire, Cell start, double t, double stepTime,
-               bool keepOffEnemies = true) {
+               const std::vector<char>* keepOff) {
     Reach r;
     r.dist.assign(b.blocked.size(), -1);
     r.parent.assign(b.blocked.size(), start);
@@ -223,7 +357,7 @@ Reach Walkable(const Board& b, const FireMap& fire, Cell start, double t, double
             const Cell n = c + s;
             if (!b.Inside(n)) continue;
             const size_t i = b.At(n);
-            if (r.dist[i] >= 0 || b.blocked[i] || (keepOffEnemies && b.nearEnemy[i])) continue;
+            if (r.dist[i] >= 0 || b.blocked[i] || (keepOff && (*keepOff)[i])) continue;
             if (!fire.Clear(b, n, t + (k + 0.5) * stepTime, t + (k + 1.5) * stepTime)) continue;
             r.dist[i] = k + 1;
             r.parent[i] = c;
@@ -267,6 +401,8 @@ public:
             return;
         }
         TrackBombs(now);
+        TrackMachines(now);
+        SpotEnemies(*self);
         if (m_path.empty()) {
             if (now >= m_nextPlan) Plan(map, *self, now);
             return;
@@ -281,7 +417,10 @@ private:
         for (Role* role : RoleMgr::Instance().AllRole()) {
             auto* bomb = dynamic_cast<Bomb*>(role);
             if (!bomb || !bomb->isAlive() || bomb->isBlockObject()) continue;
-            const Cell cell = ToCell(bomb->posGrid());
+            // A thrown bomb counts from the throw and burns where it comes down.
+            auto* thrown = dynamic_cast<Bomb_Fly*>(bomb);
+            const Cell cell = ToCell(thrown ? thrown->landingGrid() : bomb->posGrid());
+            const double fuse = thrown ? Bomb_Fly::COUNT_DOWN_TIME : kFuse;
             auto it = m_seen.find(bomb->guid());
             double laid = it != m_seen.end() ? it->second : now;
             if (m_pending && m_pending->cell == cell) {
@@ -289,7 +428,7 @@ private:
                 m_pending.reset();
             }
             seen[bomb->guid()] = laid;
-            m_bombs.push_back({cell, bomb->explodeLength(), laid + kFuse});
+            m_bombs.push_back({cell, bomb->explodeLength(), laid + fuse});
         }
         m_seen = std::move(seen);
         // A lay the host has not relayed yet counts already, for a moment.
@@ -297,8 +436,46 @@ private:
         if (m_pending) m_bombs.push_back(*m_pending);
     }
 
+    // The machines, and for those that fire by themselves when the next shot is due, from the
+    // shots seen so far.
+    void TrackMachines(double now) {
+        m_machines.clear();
+        std::map<std::string, Shots> shots;
+        for (Role* role : RoleMgr::Instance().AllRole()) {
+            auto* machine = dynamic_cast<MachineExplode*>(role);
+            if (!machine || !machine->isAlive()) continue;
+            Shots seen = m_shots.contains(machine->guid()) ? m_shots[machine->guid()] : Shots{};
+            if (machine->shots() != seen.count) seen = {machine->shots(), now};
+            shots[machine->guid()] = seen;
+            MachineView m;
+            m.cell = ToCell(machine->posGrid());
+            m.len = machine->explodeLen();
+            if (auto* ray = dynamic_cast<MachineRayExplode*>(machine)) m.dir = ray->dir();
+            m.period = machine->period();
+            m.answerDelay = machine->answerDelay();
+            m.nextShot = kNever;
+            if (m.period > 0 && seen.count > 0)
+                m.nextShot = seen.at + m.period * std::max(1.0, std::ceil((now - seen.at) / m.period));
+            m_machines.push_back(m);
+        }
+        m_shots = std::move(shots);
+    }
+
+    // The enemies a player sees: barely visible kinds only once they came near.
+    void SpotEnemies(const Role& self) {
+        m_known.clear();
+        const Cell here = ToCell(self.posGrid());
+        for (Role* role : Enemies(m_enemyTeams)) {
+            if (IsInvisibleKind(role->roleType()) && !m_spotted.contains(role->guid())) {
+                if (Manhattan(ToCell(role->posGrid()), here) > kSightInvisible) continue;
+                m_spotted.insert(role->guid());
+            }
+            m_known.push_back(role);
+        }
+    }
+
     bool NearEnemy(Cell c) const {
-        for (Role* role : Enemies(m_enemyTeams))
+        for (Role* role : m_known)
             if (Manhattan(ToCell(role->posGrid()), c) <= 1) return true;
         return false;
     }
@@ -352,7 +529,11 @@ private:
         double value = 0;
         std::vector<size_t> blast;  // a few cells: a list is quicker than a set
         WalkBlast(
-            b, c, len, [&](Cell f) { blast.push_back(b.At(f)); },
+            b, c, len,
+            [&](Cell f) {
+                blast.push_back(b.At(f));
+                if (b.maker[b.At(f)]) value -= kMakerHit;
+            },
             [&](Cell w) {
                 if (!fire.doomedWall[b.At(w)]) value += dig.contains(b.At(w)) ? kDigWall : otherWall;
             });
@@ -395,60 +576,79 @@ private:
 
     // A way out of every blast line, the new bomb's too, for the role laying at c at time t.
     bool CanEscape(const Board& b, const std::set<size_t>& burning, Cell c, int len, double t,
-                   double stepTime, double now) const {
+                   double stepTime, double now, bool cornered = false) const {
         std::vector<PlannedBomb> bombs = m_bombs;
         bombs.push_back({c, len, t + kFuse});
         Board withBomb = b;
         withBomb.bomb[b.At(c)] = 1;
-        const FireMap fire = Burn(withBomb, bombs, now, burning);
-        const Reach reach = Walkable(withBomb, fire, c, t, stepTime);
-        return std::any_of(reach.order.begin(), reach.order.end(), [&](Cell e) {
-            return !fire.Threatened(withBomb, e) && !withBomb.nearEnemy[withBomb.At(e)];
-        });
+        const FireMap fire = Burn(withBomb, bombs, now, burning, m_machines);
+        const std::vector<char>& keepOff = cornered ? withBomb.touch : withBomb.nearEnemy;
+        const Reach reach = Walkable(withBomb, fire, c, t, stepTime, &keepOff);
+        return std::any_of(reach.order.begin(), reach.order.end(),
+                           [&](Cell e) { return !fire.Threatened(withBomb, e) && !keepOff[withBomb.At(e)]; });
     }
 
     void Plan(const MapLayer& map, Role& self, double now) {
         m_nextPlan = now + kReplanIdle;
         const Cell here = ToCell(self.posGrid());
-        const Board b = Board::Read(map, m_enemyTeams);
+        const Board b = Board::Read(map, m_known, self.touchRadius());
         if (!b.Inside(here)) return;
         const std::set<size_t> burning = Burning(b);
-        const FireMap fire = Burn(b, m_bombs, now, burning);
+        const FireMap fire = Burn(b, m_bombs, now, burning, m_machines);
         const double stepTime = 1.0 / std::max(self.moveSpeed(), 0.5f);
-        const Reach reach = Walkable(b, fire, here, now, stepTime);
+        const Reach reach = Walkable(b, fire, here, now, stepTime, &b.nearEnemy);
+        auto* bomber = dynamic_cast<BomberMan*>(&self);
+        const int len = bomber ? bomber->GetBombLen() : 0;
         const auto safe = [&](Cell c) { return !fire.Threatened(b, c) && !b.nearEnemy[b.At(c)]; };
 
         if (!safe(here)) {
             // Passing through a blast line on a way that stays clear of the fire: keep going.
             if (!m_path.empty() && safe(m_path.back()) && StaysClear(b, fire, now, stepTime)) return;
             m_path.clear();
-            // Out of every blast line and away from enemies, the nearest way; past enemies if need
-            // be; else at least out of the fire.
-            const Reach past = Walkable(b, fire, here, now, stepTime, false);
-            for (const Reach* r : {&reach, &past})
-                for (Cell c : r->order)
-                    if (safe(c)) return Follow(self, r->PathTo(b, c), now);
+            // Out of every blast line and away from enemies, the nearest way; cornered by an
+            // enemy, a bomb that stops its chase, or a way past it out of its touch; else at least
+            // out of the fire.
+            for (Cell c : reach.order)
+                if (safe(c)) return Follow(self, reach.PathTo(b, c), now);
+            if (bomber && bomber->CanSetBomb() && CanEscape(b, burning, here, len, now, stepTime, now, true))
+                return LayBomb(self, *bomber, here, len, now);
+            const Reach past = Walkable(b, fire, here, now, stepTime, &b.touch);
+            for (Cell c : past.order)
+                if (safe(c)) return Follow(self, past.PathTo(b, c), now);
             for (Cell c : past.order)
                 if (!fire.Threatened(b, c)) return Follow(self, past.PathTo(b, c), now);
+            // Nowhere safe: as far from the enemies as the fire lets it go.
+            const auto distance = [&](Cell c) {
+                int d = std::numeric_limits<int>::max();
+                for (Cell e : b.enemies)
+                    d = std::min(d, Manhattan(c, e));
+                return d;
+            };
+            const auto far = std::max_element(past.order.begin(), past.order.end(),
+                                              [&](Cell l, Cell r) { return distance(l) < distance(r); });
+            if (far != past.order.end() && distance(*far) > distance(here))
+                return Follow(self, past.PathTo(b, *far), now);
             return Stop(self);
         }
 
         m_path.clear();
         std::vector<Cell> way;
         const std::set<size_t> dig = WallsToDig(b, here, way);
-        auto* bomber = dynamic_cast<BomberMan*>(&self);
-        const int len = bomber ? bomber->GetBombLen() : 0;
         struct Spot {
             Cell cell;
             double score;
             bool bomb;
         };
+        // Late in the match only the way to the enemies counts.
+        const bool hurry = Game::HasInstance() && Game::Instance()->GetLeftTime() < kHurrySeconds &&
+                           Game::Instance()->GetLeftTime() > 0;
         std::vector<Spot> spots;
         for (Cell c : reach.order) {
             if (!safe(c)) continue;
             const double fuse = reach.dist[b.At(c)] * stepTime + kFuse;
-            const double bombValue = bomber ? BombValue(b, fire, c, len, fuse, dig, way.empty() ? 1 : 0) : 0;
-            const double value = bombValue + (b.item[b.At(c)] ? kItemValue : 0);
+            const double otherWall = way.empty() && !hurry ? 1 : 0;
+            const double bombValue = bomber ? BombValue(b, fire, c, len, fuse, dig, otherWall) : 0;
+            const double value = bombValue + (b.item[b.At(c)] && !hurry ? kItemValue : 0);
             if (value > 0) spots.push_back({c, value / (reach.dist[b.At(c)] + 2), bombValue > 0});
         }
         std::stable_sort(spots.begin(), spots.end(),
@@ -460,18 +660,21 @@ private:
             const double layAt = now + reach.dist[b.At(spot.cell)] * stepTime;
             if (!CanEscape(b, burning, spot.cell, len, layAt, stepTime, now)) continue;
             if (!(spot.cell == here)) return Follow(self, reach.PathTo(b, spot.cell), now);
-            Stop(self);
-            if (!bomber->CanSetBomb()) return;  // wait here for a bomb to come back
-            bomber->SetBomb();
-            m_pending = PlannedBomb{here, len, now + kFuse};
-            m_bombs.push_back(*m_pending);
-            m_nextPlan = now;
-            return;
+            if (!bomber->CanSetBomb()) return Stop(self);  // wait here for a bomb to come back
+            return LayBomb(self, *bomber, here, len, now);
         }
         // Nothing worth doing within reach: along the way to the nearest enemy, as far as is safe.
         for (auto it = way.rbegin(); it != way.rend(); ++it)
             if (reach.Has(b, *it) && safe(*it)) return Follow(self, reach.PathTo(b, *it), now);
         Stop(self);
+    }
+
+    void LayBomb(Role& self, BomberMan& bomber, Cell here, int len, double now) {
+        Stop(self);
+        bomber.SetBomb();
+        m_pending = PlannedBomb{here, len, now + kFuse};
+        m_bombs.push_back(*m_pending);
+        m_nextPlan = now;
     }
 
     bool StaysClear(const Board& b, const FireMap& fire, double now, double stepTime) const {
@@ -536,6 +739,14 @@ private:
     const std::vector<TEAM>& m_enemyTeams;
     std::vector<Cell> m_path;
     std::vector<PlannedBomb> m_bombs;
+    struct Shots {
+        int count = 0;
+        double at = 0;  // when the last one was seen
+    };
+    std::vector<MachineView> m_machines;
+    std::map<std::string, Shots> m_shots;  // machine identifier -> its shots seen
+    std::vector<Role*> m_known;            // this frame's enemies in sight
+    std::set<std::string> m_spotted;       // barely visible enemies seen once
     std::string m_target;                  // the enemy dug towards
     std::map<std::string, double> m_seen;  // bomb identifier -> when it was first seen
     std::optional<PlannedBomb> m_pending;  // a lay the host has not relayed yet
