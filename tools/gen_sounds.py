@@ -98,11 +98,13 @@ def note(name):
 
 def effects(rng):
     s = {}
-    # A burst of noise whose brightness falls as it fades, over a thump dropping in pitch.
-    s["Explode"] = normalise(mix(
-        (0, 1.0, noise(0.9, rng, glide(5000, 250, 0.6), attack=0.003, decay=0.22)),
+    # A burst of noise whose brightness falls as it fades, over a thump dropping in pitch, driven
+    # into soft saturation so that it is loud for its peak.
+    blast = normalise(mix(
+        (0, 1.0, noise(0.9, rng, glide(5000, 250, 0.6), attack=0.003, decay=0.28)),
         (0, 0.9, tone(0.7, glide(140, 38, 0.5), attack=0.004, decay=0.18)),
-    ), 0.33)
+    ), 1.0)
+    s["Explode"] = normalise([math.tanh(3 * v) for v in blast], 0.33)
     # A soft wooden knock.
     s["LayBomb"] = normalise(mix(
         (0, 1.0, tone(0.14, glide(330, 150, 0.1), attack=0.002, decay=0.04, harmonics=((2, 0.3),))),
@@ -169,7 +171,7 @@ def music():
     for k, ln in enumerate(lead):
         add(k * (8.0 / len(lead)), 0.22, tone(0.5, (lambda f: lambda t: f)(note(ln)), attack=0.008,
                                                decay=0.18, harmonics=((2, 0.15),)))
-    return normalise(ring, 0.3)
+    return normalise(ring, 0.22)
 
 
 def wav_bytes(s):

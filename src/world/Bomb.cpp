@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/GameAudio.h"
 #include "core/AppConst.h"
 #include "core/SceneObjectPool.h"
+#include "engine/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshRenderer.h"
 #include "move/MapUtility.h"
@@ -76,6 +78,19 @@ void Bomb::OnRoleData(float nData1, float, float) {
 
 void Bomb::Start() {
     Active();
+    if (isFusedBomb()) GameAudio::PlayEffect(SoundName::LayBomb);
+}
+
+void Bomb::Update() {
+    Role::Update();
+    // Seconds after arming of the ticks, before the count-down's end; a bomb set off early by
+    // another blast just stops ticking.
+    static constexpr float kTicks[] = {1.9f, 2.3f, 2.6f, 2.8f};
+    if (!isFusedBomb() || !m_bAlive || m_nFuseTicks >= std::size(kTicks)) return;
+    m_fFuseTime += Time::deltaTime();
+    if (m_fFuseTime < kTicks[m_nFuseTicks]) return;
+    ++m_nFuseTicks;
+    GameAudio::PlayEffect(SoundName::FuseTick);
 }
 
 void Bomb::Active() {
@@ -89,6 +104,7 @@ void Bomb::SetAnimBool(std::string_view name, bool value) {
 void Bomb::OnDead() {
     if (!m_bAlive) return;  // a repeated death must not blast twice
     Role3D::OnDead();
+    if (isFusedBomb()) GameAudio::PlayEffect(SoundName::Explode);
     Explode(m_nExplodeLength, m_nExplodeLength, m_nExplodeLength, m_nExplodeLength, true, TEAM::NONE, {});
     StartRoutine(RemoveNextFrame());
 }

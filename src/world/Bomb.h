@@ -73,6 +73,8 @@ public:
     void OnDead() override;
     // Plays the armed animation.
     void Active();
+    // A bomb that was laid or thrown, with a fuse; machines fire instead.
+    virtual bool isFusedBomb() const { return true; }
 
     // The blast with a length per direction; team NONE takes the owner's team (else the bomb's),
     // and the attacker credited is the owner (else the bomb itself) except for the machines that
@@ -83,12 +85,17 @@ public:
 protected:
     // Armed when its object starts.
     void Start() override;
+    // The fuse ticks ever faster as the end nears.
+    void Update() override;
 
     std::string m_idOwner;
     int m_nExplodeLength = 1;
     DestroyMapItem m_onDestroyMapItem;
 
 private:
+    float m_fFuseTime = 0;
+    size_t m_nFuseTicks = 0;
+
     void SetAnimBool(std::string_view name, bool value);
     Routine RemoveNextFrame();
     void ShowExplodeEffect(int nUpLen, int nDownLen, int nLeftLen, int nRightLen, bool bIncludeCenter);

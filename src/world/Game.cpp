@@ -6,6 +6,7 @@
 #include "ads/CustomAnalytics.h"
 #include "ai/rolebehavior/ActionBomber.h"
 #include "ai/rolebehavior/ActionBomberThrow.h"
+#include "audio/GameAudio.h"
 #include "core/AppConst.h"
 #include "core/DelayInvoke.h"
 #include "core/DialogHooks.h"
@@ -198,6 +199,7 @@ void Game::OnStartGame() {
     m_nKill = 0;
     m_nLife = 0;
     m_gameState = GAME_STATE::PLAYING;
+    GameAudio::RestartMusic();
     RegisterGamePad();
     BindCameraToHero();
     UpdateGamePadKey(true);
@@ -223,6 +225,9 @@ void Game::OnGameOver(const MsgGameOver& msg) {
         UserScoreMgr::Instance().UpdateUserScore(GlobalData::selectCustomMap, GlobalData::gameMode,
                                                  heroScore);
     if (msg.overType == MsgGameOver::OVER_TYPE::WIN) CelebrateWin();
+    // The tune is gone by the time the dialog opens; the stinger says how it went.
+    GameAudio::FadeOutMusic(static_cast<float>(GAME_OVER_DIALOG_DELAY));
+    GameAudio::PlayEffect(msg.overType == MsgGameOver::OVER_TYPE::WIN ? SoundName::Win : SoundName::Lose);
     StartRoutine(OpenGameOverDialog());
     if (msg.overType != MsgGameOver::OVER_TYPE::WIN)
         CustomAnalytics::LogLevelFail(AnalyticsLevel());
@@ -251,6 +256,7 @@ Routine Game::OpenGameOverDialog() {
 void Game::OnContinueGame(int playTime) {
     m_gameState = GAME_STATE::PLAYING;
     m_timeLeft = static_cast<float>(playTime);
+    GameAudio::RestartMusic();
     DialogHooks::Close(GameDialog::GameOver);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/GameAudio.h"
 #include "engine/math/Mathf.h"
 
 namespace bg {
@@ -14,6 +15,7 @@ void MachineExplode::OnRoleData(float nData1, float nData2, float) {
 
 void MachineExplode::OnExplode() {
     ++m_shots;
+    GameAudio::PlayEffect(SoundName::MachineFire);
     Explode(m_explodeLen, m_explodeLen, m_explodeLen, m_explodeLen, false, TEAM::NONE, {});
 }
 

@@ -17,6 +17,7 @@ public:
     float answerDelay() const { return m_answerDelay; }
     bool isBlockObject() const override { return true; }
     bool isDeathless() const override { return true; }
+    bool isFusedBomb() const override { return false; }
     // Role data sets the length of its fire and the seconds between shots.
     void OnRoleData(float nData1, float nData2, float nData3) override;
     // Its own fire, without the centre.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/GameAudio.h"
 #include "engine/math/Mathf.h"
 #include "move/Move4Direction.h"
 
@@ -39,6 +40,7 @@ void MachineRayExplode::OnExplode(int nDir, int explodeLen, TEAM team, const std
     const auto dir = static_cast<DIR>(nDir);
     if (dir == DIR::NONE) return;
     ++m_shots;
+    GameAudio::PlayEffect(SoundName::MachineFire);
     auto along = [&](DIR d) { return dir == d ? explodeLen : 0; };
     Explode(along(DIR::UP), along(DIR::DOWN), along(DIR::LEFT), along(DIR::RIGHT), false, team, guidAttacker);
 }

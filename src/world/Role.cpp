@@ -5,6 +5,7 @@
 
 #include "ai/findpath/AutoFindPath.h"
 #include "ai/rolebehavior/ActionBase.h"
+#include "audio/GameAudio.h"
 #include "core/AppConst.h"
 #include "core/DelayInvoke.h"
 #include "engine/Time.h"
@@ -21,6 +22,7 @@
 #include "net/NetworkFunc.h"
 #include "net/NetworkMgr.h"
 #include "progress/RoleAttributeMgr.h"
+#include "world/GlobalData.h"
 #include "world/MapLayer.h"
 #include "world/RoleMgr.h"
 
@@ -165,6 +167,8 @@ void Role::OnRotate(DIR newDir) {
 }
 
 void Role::OnGainItem(MAP_ITEM item) {
+    if (m_strGuid == GlobalData::HeroId)
+        GameAudio::PlayEffect(item == MAP_ITEM::ITEM_GOLD ? SoundName::Gold : SoundName::ItemPickUp);
     if (item == MAP_ITEM::ITEM_GOLD) return;
     m_listItem.push_back(item);
     if (item == MAP_ITEM::ITEM_INVINCIBLE_SHORT_TIME) StartInvincible(INVINCIBLE_TYPE::INVINCIBLE);
@@ -247,6 +251,7 @@ void Role::UpdateInvincible() {
 void Role::OnDead() {
     if (!m_bAlive) return;
     Role3D::OnDead();
+    GameAudio::PlayEffect(m_strGuid == GlobalData::HeroId ? SoundName::HeroDie : SoundName::EnemyDie);
     if (Animator* animator = m_animator.get()) animator->SetBool(PARAM_ALIVE, false);
     if (!NetworkFunc::IsHost()) return;
     DelayInvoke::Instance()->InvokeDelayTime(kDeadAnimMilliseconds,
