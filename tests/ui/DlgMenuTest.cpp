@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "GameDialogFixture.h"
+#include "audio/BgMusic.h"
+#include "audio/GameAudio.h"
+#include "audio/SoundEffectMgr.h"
 #include "core/AppConst.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
@@ -71,6 +74,25 @@ TEST_F(DlgMenuTest, ChangesAreStoredAndTheCameraFollowsAtOnce) {
     EXPECT_FALSE(user.IsSoundEnable());
     EXPECT_FLOAT_EQ(follow->targetDstn(), 14);
     EXPECT_FLOAT_EQ(follow->lookDownAngle(), 30);
+}
+
+TEST_F(DlgMenuTest, TheSoundToggleSwitchesMusicAndEffectsAtOnceAndIsRemembered) {
+    GameAudio::CreateScene(user.IsSoundEnable());
+    world.StepFrames(1);
+    AudioSource* music = BgMusic::Instance()->audio();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->isPlaying());
+    DlgMenu* menu = Open();
+    world.StepFrames(30);
+    ClickOn(menu, "SoundOff");
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_FALSE(SoundEffectMgr::Instance()->isEnabled());
+    EXPECT_FALSE(user.IsSoundEnable());
+    EXPECT_EQ(Prefs::GetInt(UserDataMgr::KeyEnableSound, 1), 0);
+    ClickOn(menu, "SoundOff");
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(SoundEffectMgr::Instance()->isEnabled());
+    EXPECT_TRUE(user.IsSoundEnable());
 }
 
 TEST_F(DlgMenuTest, TheSlidersSpanTheSettingsRanges) {
