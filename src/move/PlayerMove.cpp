@@ -1,7 +1,5 @@
 #include "move/PlayerMove.h"
 
-#include "move/MapUtility.h"
-
 namespace bg {
 
 void PlayerMove::Awake() {
@@ -10,9 +8,6 @@ void PlayerMove::Awake() {
     m_role = role;
     m_owner = dynamic_cast<IObject*>(role);
     m_blockMap = dynamic_cast<IBlockMap*>(role);
-    interfaceWorld2Grid = [](const Vector3& posWorld) {
-        return MapUtility::World2Grid(posWorld, Vector2::zero);
-    };
 }
 
 bool PlayerMove::CanMove(const Vector3& vDirection, Vector3& vDirectionOut) {

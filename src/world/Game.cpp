@@ -412,10 +412,19 @@ GamePadHandlers Game::PadHandlers() {
 }
 
 void Game::OnDirectionDown(Vector2 direction) {
+    m_bStopPending = false;
     if (Role* hero = m_hero.get()) hero->Move(direction);
 }
 
+// A change of direction is one move intent, not a stop and a move, so that the bomber still knows the
+// way it went when the new one cannot be taken yet.
 void Game::OnDirectionUp(Vector2) {
+    m_bStopPending = true;
+}
+
+void Game::LateUpdate() {
+    if (!m_bStopPending) return;
+    m_bStopPending = false;
     if (Role* hero = m_hero.get()) hero->StopMove();
 }
 

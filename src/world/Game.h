@@ -111,6 +111,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -153,6 +154,8 @@ private:
     float m_timeLeft = 0;
     GAME_STATE m_gameState = GAME_STATE::NONE;
     bool m_bTwoButtonPad = false;
+    // A direction let go; the stop is sent at the end of the frame unless a new direction follows.
+    bool m_bStopPending = false;
     bool m_bGameLoaded = false;
 };
 
