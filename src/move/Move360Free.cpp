@@ -33,8 +33,10 @@ struct CellSpan {
 };
 
 CellSpan Span(const Vector3& centre, float half) {
-    return {static_cast<int>(std::floor(centre.x - half + kEdge)), static_cast<int>(std::floor(centre.x + half - kEdge)),
-            static_cast<int>(std::floor(centre.z - half + kEdge)), static_cast<int>(std::floor(centre.z + half - kEdge))};
+    return {static_cast<int>(std::floor(centre.x - half + kEdge)),
+            static_cast<int>(std::floor(centre.x + half - kEdge)),
+            static_cast<int>(std::floor(centre.z - half + kEdge)),
+            static_cast<int>(std::floor(centre.z + half - kEdge))};
 }
 
 }  // namespace
@@ -54,6 +56,7 @@ void Move360Free::Move(const Vector2& dir) {
     const std::optional<Vector3> before = m_bMoving ? MainAxis(m_direction) : std::nullopt;
     const std::optional<Vector3> after = MainAxis(wanted);
     m_bufferLeft = 0;
+    m_lane.reset();
     if (before && after && Perpendicular(*before, *after)) {
         m_bufferedAxis = *before;
         m_bufferLeft = kTurnBufferSeconds;
@@ -66,6 +69,7 @@ void Move360Free::Move(const Vector2& dir) {
 void Move360Free::StopMove() {
     m_bMoving = false;
     m_bufferLeft = 0;
+    m_lane.reset();
     if (Rigidbody* body = m_rigidbody.get()) {
         body->setVelocity(Vector3::zero);
         body->setAngularVelocity(Vector3::zero);
@@ -107,31 +111,49 @@ float Move360Free::FreeRun(const Vector3& from, const Vector3& axis, float lengt
 }
 
 bool Move360Free::StepAlong(const Vector3& from, const Vector3& axis, float length, bool flushCounts,
-                            Vector3& displacement) const {
-    const float run = FreeRun(from, axis, length);
-    if (run >= length - kEdge) {
-        displacement = axis * length;
-        return true;
-    }
-    // The lane is the line of cells the body stands in across the way it goes.
+                            Vector3& displacement) {
     const Vector3 across(std::fabs(axis.z), 0, std::fabs(axis.x));
     const float pos = Vector3::Dot(from, across);
-    const float offset = std::floor(pos) + 0.5f - pos;
-    if (std::fabs(offset) > kEdge && std::fabs(offset) <= kCornerShare) {
-        const Vector3 onLane = from + across * offset;
-        if (!IsFootprintBlocked(onLane, from) && FreeRun(onLane, axis, length) > 0) {
-            const float slide = std::min(length, std::fabs(offset));
-            const Vector3 slid = from + across * std::copysign(slide, offset);
-            displacement = slid - from;
-            if (length - slide > kEdge) displacement += axis * FreeRun(slid, axis, length - slide);
-            return true;
+    if (!m_lane || m_lane->axis != axis) {
+        m_lane.reset();
+        // The cells just past the next cell border ahead, across the footprint's width.
+        const float lead = Vector3::Dot(from, axis) + m_halfSize;
+        const Vector3 ahead = from + axis * (std::ceil(lead - kEdge) - lead + m_halfSize + 0.5f);
+        const float aheadIndex =
+            std::floor(Vector3::Dot(ahead, across.x > 0 ? Vector3::forward : Vector3::right));
+        const auto cellAhead = [&](float acrossIndex) {
+            return across.x > 0 ? Vector2(acrossIndex, aheadIndex) : Vector2(aheadIndex, acrossIndex);
+        };
+        const IBlockMap* blockMap = m_blockMap.get();
+        bool blockedAhead = false;
+        for (float c = std::floor(pos - m_halfSize + kEdge); c <= std::floor(pos + m_halfSize - kEdge); ++c)
+            blockedAhead = blockedAhead || blockMap->IsGridBlocked(cellAhead(c));
+        const float lane = std::floor(pos) + 0.5f;
+        if (!blockedAhead) {
+            displacement = axis * FreeRun(from, axis, length);
+            return displacement != Vector3::zero;
         }
+        if (std::fabs(lane - pos) > kCornerShare || blockMap->IsGridBlocked(cellAhead(std::floor(pos)))) {
+            const float run = FreeRun(from, axis, length);
+            displacement = axis * run;
+            return flushCounts && run > 0;
+        }
+        m_lane = Lane{axis, lane};
     }
-    if (flushCounts && run > 0) {
-        displacement = axis * run;
-        return true;
+    // Onto the lane's centre line first, then along it with what is left of the step.
+    const float offset = m_lane->centre - pos;
+    const float slide = std::min(length, std::fabs(offset));
+    const Vector3 slid = from + across * std::copysign(slide, offset);
+    if (IsFootprintBlocked(slid, from)) {
+        m_lane.reset();
+        return false;
     }
-    return false;
+    displacement = slid - from;
+    if (std::fabs(offset) - slide <= kEdge) {
+        m_lane.reset();
+        if (length - slide > kEdge) displacement += axis * FreeRun(slid, axis, length - slide);
+    }
+    return true;
 }
 
 bool Move360Free::CanMove(const Vector3& vDirection, Vector3& vDirectionOut) {
@@ -167,7 +189,8 @@ bool Move360Free::CanMove(const Vector3& vDirection, Vector3& vDirectionOut) {
     }
 
     if (!IsFootprintBlocked(p + u * length, p)) return true;
-    for (const Vector3 side : {Vector3(u.x > 0 ? 1.0f : -1.0f, 0, 0), Vector3(0, 0, u.z > 0 ? 1.0f : -1.0f)}) {
+    for (const Vector3 side :
+         {Vector3(u.x > 0 ? 1.0f : -1.0f, 0, 0), Vector3(0, 0, u.z > 0 ? 1.0f : -1.0f)}) {
         const float run = FreeRun(p, side, length);
         if (run > 0) {
             vDirectionOut = side * (run / length);

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/Object.h"
 #include "engine/physics/Rigidbody.h"
 #include "move/AbstractMove.h"
@@ -52,11 +54,18 @@ private:
     bool IsFootprintBlocked(const Vector3& at, const Vector3& from) const;
     // How far the footprint may go from `from` along the ground axis `axis`, up to `length`.
     float FreeRun(const Vector3& from, const Vector3& axis, float length) const;
-    // This step's way along the main direction `axis`, sliding onto a lane within the share; false
-    // when it makes no headway. `flushCounts`: stopping short against a block counts as headway.
+    // This step's way along the main direction `axis`: on when the cells ahead are free, onto the
+    // centre line of a free lane within the share and then on, else up against the block (which
+    // counts as headway only when `flushCounts`); false without headway.
     bool StepAlong(const Vector3& from, const Vector3& axis, float length, bool flushCounts,
-                   Vector3& displacement) const;
+                   Vector3& displacement);
 
+    // A slide onto a lane's centre line under way: the way on and the line's coordinate across it.
+    struct Lane {
+        Vector3 axis;
+        float centre;
+    };
+    std::optional<Lane> m_lane;
     float m_halfSize = 0;
     // The direction gone before a turn that could not be taken yet, and how long it is still kept.
     Vector3 m_bufferedAxis;

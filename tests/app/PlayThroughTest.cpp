@@ -187,6 +187,37 @@ TEST_F(PlayThrough, StartMenuStartThenWalkAndBombOnStageOne) {
     EXPECT_GT(green, 200);
 }
 
+TEST_F(PlayThrough, AZigZagThroughThePillarLanesOfStageOneWithTurnsPressedEarlyOrLateNeverStalls) {
+    ASSERT_TRUE(display.ok());
+    LaunchAndStart();
+    MapLayer* map = MapLayer::Instance();
+    ASSERT_TRUE(map);
+    // The route's block of the top-left corner opened up: its walls and the balloon inside it gone.
+    for (float x = 0; x <= 9; ++x)
+        for (float y = 9; y <= 18; ++y)
+            if (map->HasWall({x, y})) map->DelMapItem({x, y}, MAP_ITEM::WALL);
+    for (Role* role : RoleMgr::Instance().AllRole())
+        if (!role->isPlayer() && role->posGrid().x <= 9 && role->posGrid().y >= 9)
+            RoleMgr::Instance().DelRole(role->guid());
+    ASSERT_TRUE(RoleMgr::Instance().GetHero());
+    ASSERT_EQ(RoleMgr::Instance().GetHero()->posGrid(), Vector2(0, 18));
+
+    ASSERT_TRUE(Play("zigzag-stage1.txt"));
+    Role* hero = RoleMgr::Instance().GetHero();
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->posGrid(), Vector2(8, 10));
+    EXPECT_EQ(Game::Instance()->GetLife(), 3);
+    // From the first step to the last key, the hero walks a good part of what its speed gives in
+    // every tenth of a second (a turn pressed late walks back to the crossing).
+    for (double t = 1.1; t + 0.1 <= 7.6; t += 0.05) {
+        float walked = 0;
+        for (size_t i = 1; i < heroTrack.size(); ++i)
+            if (heroTrack[i - 1].first >= t && heroTrack[i].first <= t + 0.1)
+                walked += (heroTrack[i].second - heroTrack[i - 1].second).magnitude();
+        EXPECT_GT(walked, 0.15f) << "stalled at " << t << " s near " << HeroAt(t).x << "," << HeroAt(t).z;
+    }
+}
+
 TEST_F(PlayThrough, ThreeOwnBombsOnTheTinyMapEndInTheGameOverDialogAndContinue) {
     ASSERT_TRUE(display.ok());
     UseSavedData(BLASTGRID_TEST_DATA "/gameover-data");
