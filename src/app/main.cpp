@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "core/LogMgr.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/LaunchOptions.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     }
     bg::Log::SetVerbose(options.verbose);
     bg::Platform::Init({options.dataDir, options.assetsDir, options.language});
+    bg::LogMgr::InitInstance();
     if (options.seed) bg::Random::Seed(*options.seed);
     if (!options.lanBroadcast.empty()) bg::NetDiscovery::SetBroadcastAddress(options.lanBroadcast);
     std::signal(SIGINT, OnSignal);
@@ -146,5 +148,6 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty() && !display.renderer->SaveScreenshot(options.screenshot)) status = 1;
     bg::Prefs::Save();
     bg::Audio::Close();
+    bg::LogMgr::ShutdownInstance();
     return status;
 }
