@@ -7,7 +7,10 @@
 #include "ads/CustomAnalytics.h"
 #include "ai/rolebehavior/ActionBase.h"
 #include "core/DialogHooks.h"
+#include "editor/MapEditor.h"
+#include "input/DlgGamePad.h"
 #include "input/DlgJoystick.h"
+#include "input/PointerListener.h"
 #include "input/DlgShortcutKey.h"
 #include "net/ClientMessage.h"
 #include "net/GameFunc.h"
@@ -22,6 +25,7 @@
 #include "ui/DlgContinue.h"
 #include "ui/DlgDebugInfo.h"
 #include "ui/DlgGameOver.h"
+#include "ui/DlgMenu.h"
 #include "ui/DlgOfflineReward.h"
 #include "ui/DlgStartMenu.h"
 #include "ui/DlgStatusBar.h"
@@ -81,6 +85,26 @@ void BindGamePad(const GamePadHandlers& handlers, bool subscribe) {
     }
 }
 
+// The editor's arrow pad steers its role; the pad's fire buttons have nothing to do there.
+void BindEditorPad(const GamePadHandlers& handlers, bool subscribe) {
+    UIManager& ui = UIManager::Instance();
+    if (!subscribe) {
+        if (DlgGamePad* pad = ui.GetDialog<DlgGamePad>()) {
+            pad->onDirectionDown -= handlers.directionDown;
+            pad->onDirectionUp -= handlers.directionUp;
+        }
+        ui.CloseDialog<DlgGamePad>();
+        return;
+    }
+    DlgGamePad* pad = ui.OpenDialog<DlgGamePad>();
+    if (!pad) return;
+    pad->ShowFireKey(false, false, false);
+    pad->onDirectionDown -= handlers.directionDown;
+    pad->onDirectionUp -= handlers.directionUp;
+    pad->onDirectionDown += handlers.directionDown;
+    pad->onDirectionUp += handlers.directionUp;
+}
+
 void InstallDialogHooks() {
     DialogHooks::show = &ShowGameDialog;
     DialogHooks::closeAll = [] { UIManager::Instance().CloseAllDialog({typeid(DlgDebugInfo)}); };
@@ -90,6 +114,11 @@ void InstallDialogHooks() {
                                 std::move(onOk), std::move(onCancel));
     };
     DialogHooks::bindGamePad = &BindGamePad;
+    DialogHooks::bindEditorPad = &BindEditorPad;
+    DialogHooks::listenPointer = &PointerListener::Listen;
+    DlgMenu::exitEditor = [] {
+        if (MapEditor::HasInstance()) MapEditor::Instance()->ExitEditor();
+    };
     DialogHooks::enablePadKey = [](bool open, bool enablePad1, bool enablePad2) {
         UIManager& ui = UIManager::Instance();
         DlgJoystick* pad = open ? ui.OpenDialog<DlgJoystick>() : ui.GetDialog<DlgJoystick>();

@@ -1,11 +1,13 @@
 #pragma once
-// The dialogs and the game pad stand above the game logic that opens them (ui/, input/): the logic
-// asks through these calls, which the start-up installs (app/GameSetup). Uninstalled, nothing opens.
+// The dialogs, the game pads and the pointer listener stand above the game logic that uses them (ui/,
+// input/): the logic asks through these calls, which the start-up installs (app/GameSetup).
+// Uninstalled, nothing opens and nothing listens.
 #include <functional>
 #include <string>
 
 #include "engine/Delegate.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/EventSystem.h"
 
 namespace bg {
 
@@ -21,6 +23,14 @@ struct GamePadHandlers {
     Delegate<void()> fire2Up;
 };
 
+// What a scene object's pointer listener reports: a click, and the start, steps and end of a drag.
+struct PointerHandlers {
+    Delegate<void(const PointerEventData&)> click;
+    Delegate<void(const PointerEventData&)> beginDrag;
+    Delegate<void(const PointerEventData&)> drag;
+    Delegate<void(const PointerEventData&)> endDrag;
+};
+
 struct DialogHooks {
     // Opens (open) or closes one of the dialogs.
     static inline std::function<void(GameDialog dialog, bool open)> show;
@@ -32,6 +42,13 @@ struct DialogHooks {
         confirm;
     // Opens the pad and subscribes the handlers (subscribe), or unsubscribes them from the open pad.
     static inline std::function<void(const GamePadHandlers& handlers, bool subscribe)> bindGamePad;
+    // The map editor's arrow pad, its fire buttons hidden: opened with the handlers subscribed
+    // (subscribe), or closed.
+    static inline std::function<void(const GamePadHandlers& handlers, bool subscribe)> bindEditorPad;
+    // Makes the object tappable: gives it a pointer listener and subscribes the handlers (listen), or
+    // unsubscribes them and removes the listener once nothing listens.
+    static inline std::function<void(SceneObject& go, const PointerHandlers& handlers, bool listen)>
+        listenPointer;
     // Shows the pad's one-button layout when enablePad1, its two-button layout when enablePad2; on the
     // pad opened first when open, else only on an open pad.
     static inline std::function<void(bool open, bool enablePad1, bool enablePad2)> enablePadKey;

@@ -23,13 +23,18 @@ std::string MapDataMgr::customMapFolder() const {
     return Platform::PersistentDataPath() + "/CustomMap/";
 }
 
-bool MapDataMgr::IsValidMapName(std::string_view mapName) {
-    if (mapName.empty() || mapName == "." || mapName == "..") return false;
+std::string MapDataMgr::MapNameProblem(std::string_view mapName) {
+    if (mapName.empty()) return "is empty";
+    if (mapName == ".") return "is not a name";
+    if (mapName.size() > kMaxMapNameBytes)
+        return fmt::format("is longer than {0} bytes", kMaxMapNameBytes);
+    if (mapName.find("..") != std::string_view::npos) return "contains \"..\"";
     for (const char c : mapName) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
+        if (c == '/' || c == '\\') return "contains a path separator";
+        if (u < 0x20 || u == 0x7F) return "contains a control character";
     }
-    return true;
+    return {};
 }
 
 std::shared_ptr<MapData> MapDataMgr::GetStageMapData(int nStage) {

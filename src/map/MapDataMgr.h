@@ -1,6 +1,7 @@
 #pragma once
 // Finds, reads and caches map records: built-in stages among the packaged resources under
 // "MapData/", custom maps as "<name>.txt" in the data folder's "CustomMap/".
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,9 +33,13 @@ public:
     void SearchAllCustomMap();
     const std::vector<std::string>& GetAllCustomMap() const { return m_listCustomMap; }
 
-    // A map name stays inside its folder: not empty, not "." or "..", no '/', '\' or control
-    // character. Names from players and from the network pass through here.
-    static bool IsValidMapName(std::string_view mapName);
+    // A map name stays inside its folder and within what a file name may hold: not empty, no "..",
+    // no '/', '\\' or control character, at most kMaxMapNameBytes bytes. Names from players and from
+    // the network pass through here.
+    static bool IsValidMapName(std::string_view mapName) { return MapNameProblem(mapName).empty(); }
+    // Why a name is refused, as the end of a sentence ("contains a path separator"); empty when valid.
+    static std::string MapNameProblem(std::string_view mapName);
+    static constexpr size_t kMaxMapNameBytes = 100;
 
 private:
     MapDataMgr() = default;

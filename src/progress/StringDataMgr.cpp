@@ -47,6 +47,9 @@ const StringTable& StringDataMgr::dictString() {
         add(MsgDisconnectConfirm, "Unable to connect to the host! Please check the network status.",
             "无法连接到主机！请检查网络状态。");
         add(MsgSaveMapFinish, "Save the map successfully!", "保存地图成功！");
+        add(MsgSaveMapWarning, "Note: {0}.", "注意：{0}。");
+        add(MsgSaveMapError, "The map was not saved: {0}.", "地图未保存：{0}。");
+        add(MsgMapNameRefused, "The name \"{0}\" cannot be used: it {1}.", "名称“{0}”不可用：{1}。");
         add(HintOwnRoleLevel, "You can get this role after level {0}.", "第{0}关后解锁该角色。");
         add(HintVideoNotReady, "Reward video is not ready.", "奖励视频还未加载完成。");
         add(HintLackOfGold, "Lack of gold coins!", "金币不足，购买失败！");

@@ -43,6 +43,11 @@ public:
     static constexpr std::string_view MsgExitGameConfirm = "MsgExitGameConfirm";
     static constexpr std::string_view MsgDisconnectConfirm = "MsgDisconnectConfirm";
     static constexpr std::string_view MsgSaveMapFinish = "MsgSaveMapFinish";
+    // The editor's save: a problem the saved map has ({0}), why it was not saved ({0}), a name
+    // refused ({0}) and why ({1}).
+    static constexpr std::string_view MsgSaveMapWarning = "MsgSaveMapWarning";
+    static constexpr std::string_view MsgSaveMapError = "MsgSaveMapError";
+    static constexpr std::string_view MsgMapNameRefused = "MsgMapNameRefused";
     static constexpr std::string_view HintOwnRoleLevel = "HintOwnRoleLevel";
     static constexpr std::string_view HintVideoNotReady = "HintVideoNotReady";
     static constexpr std::string_view HintLackOfGold = "HintLackOfGold";

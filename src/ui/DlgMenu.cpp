@@ -82,7 +82,10 @@ void DlgMenu::OnBnMainMenu() {
         game->ReturnToOwnHost(true);
         return;
     }
-    if (game->gameState() != GAME_STATE::NONE) GameFunc::SendMsg(MsgDefine::ExitGame, MsgNone{});
+    if (game->gameState() != GAME_STATE::NONE)
+        GameFunc::SendMsg(MsgDefine::ExitGame, MsgNone{});
+    else if (exitEditor)
+        exitEditor();
     GameFunc::SendCtrlDialogMsg(std::string(AppConst::DlgStartMenu), true);
     game->LoadLastGame();
 }

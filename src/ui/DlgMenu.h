@@ -2,6 +2,8 @@
 // The in-match menu with the settings (sound, pad size, camera angle and distance), opened from the
 // status bars of play and of the editor. Settings are stored as they change; the game camera
 // follows the camera settings at once.
+#include <functional>
+
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -13,6 +15,8 @@ class DlgMenu : public DlgBase {
     BG_COMPONENT(DlgMenu)
 public:
     static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgMenu"}); }
+    // Leaves the map editor; installed at start-up (the editor stands above the dialogs).
+    static inline std::function<void()> exitEditor;
 
     void OnTurnOffSound(bool isOn);
     void OnPadScaleChanged(float value);
@@ -20,7 +24,8 @@ public:
     void OnCameraDstnChanged(float value);
     // Continue and Close: back to the match.
     void OnBnContinue();
-    // Leaves the match for the start menu, over the last played map loaded again.
+    // Leaves the match, or the map editor when no match runs, for the start menu over the last played
+    // map loaded again.
     void OnBnMainMenu();
 
 protected:

@@ -5,6 +5,7 @@
 #include "engine/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PhysicsRaycaster.h"
 
 namespace bg {
 namespace {
@@ -115,6 +116,21 @@ void EventSystem::Update() {
     }
 }
 
+RaycastResult EventSystem::RaycastPointer(const std::vector<GraphicEntry>& entries, Vector2 screenPoint) {
+    RaycastResult result;
+    if (Graphic* hit = RaycastIn(entries, screenPoint)) {
+        result.gameObject = &hit->gameObject();
+        return result;
+    }
+    RaycastHit hit;
+    if (PhysicsRaycaster::RaycastAll(screenPoint, hit)) {
+        result.gameObject = hit.gameObject;
+        result.worldPosition = hit.point;
+        result.isWorld = true;
+    }
+    return result;
+}
+
 void EventSystem::ProcessPointer(int id, Vector2 position, bool pressed, bool released, bool hovers) {
     auto [it, fresh] = m_pointers.try_emplace(id);
     PointerEventData& e = it->second;
@@ -124,8 +140,8 @@ void EventSystem::ProcessPointer(int id, Vector2 position, bool pressed, bool re
     // A pointer that neither moved nor changed needs no new hit test (the mouse resting, most frames).
     if (!fresh && !pressed && !released && e.delta.x == 0 && e.delta.y == 0) return;
     Canvas::CollectGraphics(m_entries);
-    Graphic* hit = RaycastIn(m_entries, position);
-    SceneObject* over = hit ? &hit->gameObject() : nullptr;
+    e.pointerCurrentRaycast = RaycastPointer(m_entries, position);
+    SceneObject* over = e.pointerCurrentRaycast.gameObject.get();
     if (pressed) Press(e, over);
     if (hovers || e.pressed) Hover(e, over);
     if (e.pressed && !pressed) Move(e);
@@ -143,6 +159,7 @@ void EventSystem::Press(PointerEventData& e, SceneObject* over) {
     e.eligibleForClick = true;
     e.dragging = false;
     e.rawPointerPress = over;
+    e.pointerPressRaycast = e.pointerCurrentRaycast;
     // Pressing anywhere but the focused control takes the focus away; the control pressed may take it.
     if (GetEventHandler<ISelectHandler>(over) != m_selected.get()) SetSelectedGameObject(nullptr);
     SceneObject* press =

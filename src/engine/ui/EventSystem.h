@@ -5,6 +5,8 @@
 //   down: pressed over it; up: released, to the object that took the press; click: released over
 //   the object that took the press, without a drag in between; enter and exit: the mouse hovering;
 //   begin drag, drag, end drag: moved past a few pixels while pressed; scroll: the mouse wheel.
+// A pointer over no graphic tries the world: the ray casters beside cameras (PhysicsRaycaster) hit
+// colliders, and the events go to the collider's object or its nearest ancestor that handles them.
 // The event system also keeps the focused (selected) object: an interactable control pressed by a
 // pointer, none after a press elsewhere. One exists per scene; a canvas makes it when it is missing.
 #include <map>
@@ -13,11 +15,19 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Object.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/Canvas.h"
 
 namespace bg {
 
 class Graphic;
+
+// What a pointer is over: an interface graphic's object (no world position) or a collider's.
+struct RaycastResult {
+    Ref<SceneObject> gameObject;
+    Vector3 worldPosition;
+    bool isWorld = false;
+};
 
 struct PointerEventData {
     int pointerId = 0;  // a touch's finger number, or Input::kMouseFingerId
@@ -29,6 +39,8 @@ struct PointerEventData {
     Ref<SceneObject> rawPointerPress;  // what it was over when pressed
     Ref<SceneObject> pointerPress;     // the object that took the press
     Ref<SceneObject> pointerDrag;      // the object that takes drags
+    RaycastResult pointerCurrentRaycast;  // the hit of this frame
+    RaycastResult pointerPressRaycast;    // the hit when pressed
     bool dragging = false;
     bool eligibleForClick = false;
     bool pressed = false;
@@ -112,6 +124,8 @@ protected:
     void Update() override;
 
 private:
+    // The topmost graphic under the point, else the nearest collider of the world.
+    static RaycastResult RaycastPointer(const std::vector<GraphicEntry>& entries, Vector2 screenPoint);
     void ProcessPointer(int id, Vector2 position, bool pressed, bool released, bool hovers);
     void Press(PointerEventData& e, SceneObject* over);
     void Release(PointerEventData& e, SceneObject* over);
