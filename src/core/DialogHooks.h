@@ -23,12 +23,10 @@ struct GamePadHandlers {
     Delegate<void()> fire2Up;
 };
 
-// What a scene object's pointer listener reports: a click, and the start, steps and end of a drag.
+// What a scene object's pointer listener reports: a click, and the start of a drag.
 struct PointerHandlers {
     Delegate<void(const PointerEventData&)> click;
     Delegate<void(const PointerEventData&)> beginDrag;
-    Delegate<void(const PointerEventData&)> drag;
-    Delegate<void(const PointerEventData&)> endDrag;
 };
 
 struct DialogHooks {

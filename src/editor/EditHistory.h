@@ -3,6 +3,7 @@
 // the edits of one player action (a tap, a drag, a slider held) form one step.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -24,6 +25,9 @@ struct MapEdit {
     // The attribute or the play time before and after.
     float before = 0;
     float after = 0;
+    // Where a deleted entry stood in its dictionary, so that undoing puts it back in its place (and
+    // the record reads as before); an added one goes last.
+    size_t order = std::numeric_limits<size_t>::max();
 
     MapEdit Inverse() const;
 };

@@ -70,6 +70,22 @@ std::vector<Vector2> CellsBetween(const Vector2& from, const Vector2& to) {
     return cells;
 }
 
+// The entry's place in its dictionary, for an undo that puts it back there.
+template <typename Dict, typename Key>
+size_t IndexOf(const Dict& dict, const Key& key) {
+    const auto it = dict.find(key);
+    return it == dict.end() ? dict.size() : static_cast<size_t>(it - dict.begin());
+}
+
+template <typename Dict, typename Key, typename Value>
+void InsertAt(Dict& dict, size_t order, const Key& key, const Value& value) {
+    if (dict.contains(key)) return;
+    if (order < dict.size())
+        dict.insert_at_position(dict.begin() + static_cast<std::ptrdiff_t>(order), {key, value});
+    else
+        dict.emplace(key, value);
+}
+
 }  // namespace
 
 void MapEditor::Awake() {
@@ -89,7 +105,10 @@ void MapEditor::OnDestroy() {
 void MapEditor::StartNewHistory() {
     m_history.Clear();
     m_lastPaintCell.reset();
-    m_dragging = false;
+    if (m_dragPointer) {
+        m_dragPointer.reset();
+        m_history.EndGroup();
+    }
     onMapChanged.Invoke();
 }
 
@@ -182,22 +201,20 @@ Role* MapEditor::CreateRole(const RoleData& roleData) {
 
 void MapEditor::ListenPointer(SceneObject& go, bool listen) {
     if (!DialogHooks::listenPointer) return;
-    const PointerHandlers handlers{
-        Delegate<void(const PointerEventData&)>(this, &MapEditor::OnClickObject),
-        Delegate<void(const PointerEventData&)>(this, &MapEditor::OnBeginDragObject),
-        Delegate<void(const PointerEventData&)>(this, &MapEditor::OnDragObject),
-        Delegate<void(const PointerEventData&)>(this, &MapEditor::OnEndDragObject)};
+    const PointerHandlers handlers{Delegate<void(const PointerEventData&)>(this, &MapEditor::OnClickObject),
+                                   Delegate<void(const PointerEventData&)>(this, &MapEditor::OnBeginDragObject)};
     DialogHooks::listenPointer(go, handlers, listen);
 }
 
 // ---- Editing on and off ----
 
 void MapEditor::StartEdit() {
+    // A map loaded while editing brings a new ground and no editor role: both are set up again.
+    if (!RoleMgr::Instance().GetRole(m_guidRole)) CreateEditorRole();
+    RegisterEditorEvent(true);
     if (m_bEditing) return;
     m_bEditing = true;
-    CreateEditorRole();
     RegisterGamePad(true);
-    RegisterEditorEvent(true);
     ShowEditorUI(true);
     CustomAnalytics::LogEnterMapEditor();
 }
@@ -343,10 +360,7 @@ void MapEditor::Apply(const MapEdit& edit) {
         case Kind::AddBlock:
         case Kind::AddItem: {
             const bool block = edit.kind == Kind::AddBlock;
-            if (block)
-                map.AddBlockItem(edit.posGrid, edit.item);
-            else
-                map.AddHideItem(edit.posGrid, edit.item);
+            InsertAt(block ? map.dictBlock : map.dictHideItem, edit.order, edit.posGrid, edit.item);
             if (!view) break;
             MapItem* item = view->CreateMapItem(edit.posGrid, edit.item);
             if (item)
@@ -363,7 +377,10 @@ void MapEditor::Apply(const MapEdit& edit) {
             if (view) view->DelMapItem(edit.posGrid, edit.item);
             break;
         case Kind::AddRole:
-            map.AddRole(edit.role);
+            if (edit.order < map.dictRole.size() && !edit.role.guidRole.empty())
+                InsertAt(map.dictRole, edit.order, edit.role.guidRole, edit.role);
+            else
+                map.AddRole(edit.role);
             CreateRole(edit.role);
             break;
         case Kind::DelRole:
@@ -551,11 +568,13 @@ bool MapEditor::DeleteAt(SceneObject* objDelete) {
             if (MapLayer* view = MapLayer::Instance()) view->DelMapItem(edit.posGrid, edit.item);
             return false;
         }
+        edit.order = IndexOf(layer, edit.posGrid);
     } else if (const Role* role = objDelete->GetComponentInParent<Role>()) {
         const RoleData* data = m_mapData->GetRoleData(role->guid());
         if (!data) return false;
         edit.kind = Kind::DelRole;
         edit.role = *data;
+        edit.order = IndexOf(m_mapData->dictRole, data->guidRole);
     } else {
         return false;
     }
@@ -566,31 +585,44 @@ bool MapEditor::DeleteAt(SceneObject* objDelete) {
 // ---- Drags ----
 
 void MapEditor::OnBeginDragObject(const PointerEventData& eventData) {
-    if (m_operationType == OPERATION_TYPE::SELECT || !m_mapData) return;
-    m_dragging = true;
+    if (m_operationType == OPERATION_TYPE::SELECT || !m_mapData || m_dragPointer) return;
+    m_dragPointer = eventData.pointerId;
     BeginEditGroup();
     m_lastPaintCell.reset();
     // The cell pressed is the first one painted.
-    PointerEventData press = eventData;
-    press.pointerCurrentRaycast = eventData.pointerPressRaycast;
-    PaintAlong(press);
-    PaintAlong(eventData);
+    PaintAlong(eventData.pointerPressRaycast);
+    PaintAlong(eventData.pointerCurrentRaycast);
 }
 
-void MapEditor::OnDragObject(const PointerEventData& eventData) {
-    if (m_dragging) PaintAlong(eventData);
+// The stroke follows the pointer itself, since erasing may destroy the object the drag began on.
+void MapEditor::ContinueDrag() {
+    const int id = *m_dragPointer;
+    std::optional<Vector2> at;
+    if (id == Input::kMouseFingerId) {
+        if (Input::GetMouseButton(0)) at = Input::mousePosition();
+    } else {
+        for (const Touch& touch : Input::touches())
+            if (touch.fingerId == id && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+                at = touch.position;
+    }
+    if (!at || !m_mapData) {
+        m_dragPointer.reset();
+        m_lastPaintCell.reset();
+        EndEditGroup();
+        return;
+    }
+    // Over a panel the stroke pauses.
+    if (EventSystem::Raycast(*at)) return;
+    RaycastHit hit;
+    if (!PhysicsRaycaster::RaycastAll(*at, hit)) return;
+    RaycastResult result;
+    result.gameObject = hit.gameObject;
+    result.worldPosition = hit.point;
+    result.isWorld = true;
+    PaintAlong(result);
 }
 
-void MapEditor::OnEndDragObject(const PointerEventData& eventData) {
-    if (!m_dragging) return;
-    PaintAlong(eventData);
-    m_dragging = false;
-    m_lastPaintCell.reset();
-    EndEditGroup();
-}
-
-void MapEditor::PaintAlong(const PointerEventData& eventData) {
-    const RaycastResult& hit = eventData.pointerCurrentRaycast;
+void MapEditor::PaintAlong(const RaycastResult& hit) {
     SceneObject* object = hit.gameObject.get();
     if (!object || !hit.isWorld || !m_mapData) return;
     Vector2 cell;
@@ -619,6 +651,7 @@ void MapEditor::PaintCell(const Vector2& posGrid, SceneObject* hitObject) {
                 MapEdit edit;
                 edit.kind = Kind::DelRole;
                 edit.role = role;
+                edit.order = IndexOf(m_mapData->dictRole, guid);
                 ApplyAndRecord(edit);
                 return;
             }
@@ -627,9 +660,11 @@ void MapEditor::PaintCell(const Vector2& posGrid, SceneObject* hitObject) {
         if (auto it = m_mapData->dictBlock.find(posGrid); it != m_mapData->dictBlock.end()) {
             edit.kind = Kind::DelBlock;
             edit.item = it->second;
+            edit.order = IndexOf(m_mapData->dictBlock, posGrid);
         } else if (auto hide = m_mapData->dictHideItem.find(posGrid); hide != m_mapData->dictHideItem.end()) {
             edit.kind = Kind::DelItem;
             edit.item = hide->second;
+            edit.order = IndexOf(m_mapData->dictHideItem, posGrid);
         } else {
             return;
         }
@@ -652,6 +687,7 @@ void MapEditor::OnDirectionUp(Vector2) {
 }
 
 void MapEditor::Update() {
+    if (m_dragPointer) ContinueDrag();
     if (!m_bEditing) return;
     HandleShortcutKeys();
     HandleWheelZoom();

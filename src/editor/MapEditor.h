@@ -131,9 +131,9 @@ public:
 
     // Pointer hooks of the ground and of every placed object.
     void OnClickObject(const PointerEventData& eventData);
+    // A drag paints (create) or erases (delete) every cell the pointer crosses until it lets go; the
+    // stroke is one step.
     void OnBeginDragObject(const PointerEventData& eventData);
-    void OnDragObject(const PointerEventData& eventData);
-    void OnEndDragObject(const PointerEventData& eventData);
     void OnCreateObject(const PointerEventData& eventData);
     void OnSelectObject(SceneObject* objSelect);
     void OnDeleteObject(SceneObject* objDelete);
@@ -174,8 +174,8 @@ private:
     void ApplyAndRecord(const MapEdit& edit);
     bool DeleteAt(SceneObject* objDelete);
 
-    // Drags paint (create) or erase (delete) every cell the pointer crosses.
-    void PaintAlong(const PointerEventData& eventData);
+    void ContinueDrag();
+    void PaintAlong(const RaycastResult& hit);
     void PaintCell(const Vector2& posGrid, SceneObject* hitObject);
     void HandleShortcutKeys();
     void HandleWheelZoom();
@@ -190,9 +190,10 @@ private:
     bool m_bMapLoaded = false;
     bool m_bEditing = false;
     EditHistory m_history{MAX_UNDO_STEPS};
-    // The cell a drag last painted, so that a fast drag fills the cells between two frames.
+    // The pointer of the stroke being painted, and the cell it last painted, so that a fast drag fills
+    // the cells between two frames.
+    std::optional<int> m_dragPointer;
     std::optional<Vector2> m_lastPaintCell;
-    bool m_dragging = false;
 };
 
 }  // namespace bg

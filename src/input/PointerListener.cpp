@@ -10,18 +10,14 @@ void PointerListener::Listen(SceneObject& go, const PointerHandlers& handlers, b
     if (!listener) return;
     const std::pair<Event<const PointerEventData&>*, const Delegate<void(const PointerEventData&)>*> pairs[] = {
         {&listener->onClickHandler, &handlers.click},
-        {&listener->onBeginDragHandler, &handlers.beginDrag},
-        {&listener->onDragHandler, &handlers.drag},
-        {&listener->onEndDragHandler, &handlers.endDrag}};
+        {&listener->onBeginDragHandler, &handlers.beginDrag}};
     for (auto [event, handler] : pairs) {
         if (handler->IsEmpty()) continue;
-        if (listen)
-            *event += *handler;
-        else
-            *event -= *handler;
+        // Never twice, or a tap would count twice.
+        *event -= *handler;
+        if (listen) *event += *handler;
     }
-    if (!listen && listener->onClickHandler.empty() && listener->onBeginDragHandler.empty() &&
-        listener->onDragHandler.empty() && listener->onEndDragHandler.empty())
+    if (!listen && listener->onClickHandler.empty() && listener->onBeginDragHandler.empty())
         Destroy(listener);
 }
 
@@ -31,14 +27,6 @@ void PointerListener::OnPointerClick(PointerEventData& e) {
 
 void PointerListener::OnBeginDrag(PointerEventData& e) {
     onBeginDragHandler.Invoke(e);
-}
-
-void PointerListener::OnDrag(PointerEventData& e) {
-    onDragHandler.Invoke(e);
-}
-
-void PointerListener::OnEndDrag(PointerEventData& e) {
-    onEndDragHandler.Invoke(e);
 }
 
 BG_REGISTER_COMPONENT(PointerListener, Component)
