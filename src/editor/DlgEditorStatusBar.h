@@ -10,7 +10,9 @@ namespace bg {
 class DlgEditorStatusBar : public DlgBase {
     BG_COMPONENT(DlgEditorStatusBar)
 public:
-    static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgEditorStatusBar"}); }
+    static auto Attributes() {
+        return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgEditorStatusBar"});
+    }
 
     void OnBnMenu();
 

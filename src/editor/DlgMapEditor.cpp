@@ -9,6 +9,7 @@
 #include "map/MapDataMgr.h"
 #include "progress/StringDataMgr.h"
 #include "ui/DlgConfirm.h"
+#include "ui/DlgInputField.h"
 #include "ui/UIManager.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
@@ -35,8 +36,10 @@ void DlgMapEditor::Awake() {
     for (const auto& [toggle, handler] : toggles)
         if (Toggle* t = toggle->get()) t->onValueChanged += Delegate<void(bool)>(this, handler);
     const std::pair<WidgetRef<Button>*, void (DlgMapEditor::*)()> buttons[] = {
-        {&m_btnOtherSettings, &DlgMapEditor::OnBnOtherSettings}, {&m_btnSave, &DlgMapEditor::OnBnSave},
-        {&m_btnSaveAs, &DlgMapEditor::OnBnSaveAs},           {&m_btnUndo, &DlgMapEditor::OnBnUndo},
+        {&m_btnOtherSettings, &DlgMapEditor::OnBnOtherSettings},
+        {&m_btnSave, &DlgMapEditor::OnBnSave},
+        {&m_btnSaveAs, &DlgMapEditor::OnBnSaveAs},
+        {&m_btnUndo, &DlgMapEditor::OnBnUndo},
         {&m_btnRedo, &DlgMapEditor::OnBnRedo}};
     for (const auto& [button, handler] : buttons)
         if (Button* b = button->get()) b->onClick += Delegate<void()>(this, handler);
@@ -71,10 +74,14 @@ void DlgMapEditor::BuildObjectList() {
     RectTransform* content = m_objectList.get();
     if (!content) return;
     for (CREATE_TYPE type : EnumValues<CREATE_TYPE>()) {
-        auto* entry = GoFunc::LoadSceneObject<ListItemEditorObject>(m_templateItem, &content->transform(), true);
+        auto* entry =
+            GoFunc::LoadSceneObject<ListItemEditorObject>(m_templateItem, &content->transform(), true);
         if (!entry) break;
         entry->gameObject().SetActive(true);
-        if (Toggle* t = entry->toggle(); t && type == CREATE_TYPE::STONE) t->setIsOn(true);
+        if (Toggle* t = entry->toggle()) {
+            t->setGroup(content->GetComponent<ToggleGroup>());
+            if (type == CREATE_TYPE::STONE) t->setIsOn(true);
+        }
         entry->SetObjectType(type);
         entry->cbSelectType += Delegate<void(CREATE_TYPE)>(this, &DlgMapEditor::OnSelectCreateType);
         m_listItems.emplace_back(entry);
@@ -178,7 +185,13 @@ void DlgMapEditor::OnBnRedo() {
 }
 
 void DlgMapEditor::AskMapName(const std::string& title) {
-    (void)title;  // PENDING-INPUT-DIALOG
+    const Ref<DlgMapEditor> self(this);
+    DlgInputField::Ask(
+        title, "Enter map name:",
+        [self](const std::string& name) {
+            if (DlgMapEditor* dlg = self.get()) dlg->OnInputMapNameFinish(name);
+        },
+        nullptr, Editor().mapName());
 }
 
 void DlgMapEditor::OnInputMapNameFinish(const std::string& mapName) {

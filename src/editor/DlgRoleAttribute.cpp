@@ -9,9 +9,12 @@
 namespace bg {
 
 void DlgRoleAttribute::Awake() {
-    if (StepSlider* s = m_slider1.get()) s->onValueChanged += Delegate<void(float)>(this, &DlgRoleAttribute::OnSlider1);
-    if (StepSlider* s = m_slider2.get()) s->onValueChanged += Delegate<void(float)>(this, &DlgRoleAttribute::OnSlider2);
-    if (StepSlider* s = m_slider3.get()) s->onValueChanged += Delegate<void(float)>(this, &DlgRoleAttribute::OnSlider3);
+    if (StepSlider* s = m_slider1.get())
+        s->onValueChanged += Delegate<void(float)>(this, &DlgRoleAttribute::OnSlider1);
+    if (StepSlider* s = m_slider2.get())
+        s->onValueChanged += Delegate<void(float)>(this, &DlgRoleAttribute::OnSlider2);
+    if (StepSlider* s = m_slider3.get())
+        s->onValueChanged += Delegate<void(float)>(this, &DlgRoleAttribute::OnSlider3);
 }
 
 void DlgRoleAttribute::OnEnable() {

@@ -10,12 +10,15 @@
 namespace bg {
 
 void DlgSetMapSize::Awake() {
-    if (Slider* s = m_sliderWidth.get()) s->onValueChanged += Delegate<void(float)>(this, &DlgSetMapSize::OnWidthChanged);
+    if (Slider* s = m_sliderWidth.get())
+        s->onValueChanged += Delegate<void(float)>(this, &DlgSetMapSize::OnWidthChanged);
     if (Slider* s = m_sliderHeight.get())
         s->onValueChanged += Delegate<void(float)>(this, &DlgSetMapSize::OnHeightChanged);
     const std::pair<WidgetRef<Toggle>*, void (DlgSetMapSize::*)(bool)> grounds[] = {
-        {&m_toggleGround1, &DlgSetMapSize::OnGround1}, {&m_toggleGround2, &DlgSetMapSize::OnGround2},
-        {&m_toggleGround3, &DlgSetMapSize::OnGround3}, {&m_toggleGround4, &DlgSetMapSize::OnGround4},
+        {&m_toggleGround1, &DlgSetMapSize::OnGround1},
+        {&m_toggleGround2, &DlgSetMapSize::OnGround2},
+        {&m_toggleGround3, &DlgSetMapSize::OnGround3},
+        {&m_toggleGround4, &DlgSetMapSize::OnGround4},
         {&m_toggleGround5, &DlgSetMapSize::OnGround5}};
     for (const auto& [toggle, handler] : grounds)
         if (Toggle* t = toggle->get()) t->onValueChanged += Delegate<void(bool)>(this, handler);
@@ -48,7 +51,6 @@ void DlgSetMapSize::OnGround(bool isOn, GROUND_TYPE groundType) {
 void DlgSetMapSize::OnBnOK() {
     CloseDialog();
     UIManager& ui = UIManager::Instance();
-    // PENDING-SELECT-MAP
     ui.CloseDialog<DlgStartMenu>();
     Game::Instance()->UnloadGame();
     MapEditor* editor = MapEditor::Instance();
@@ -60,9 +62,9 @@ void DlgSetMapSize::OnBnCancel() {
     CloseDialog();
 }
 
-BG_REGISTER_DIALOG(DlgSetMapSize, DlgBase, BG_FIELD(m_textWidth), BG_FIELD(m_textHeight), BG_FIELD(m_sliderWidth),
-                   BG_FIELD(m_sliderHeight), BG_FIELD(m_toggleGround1), BG_FIELD(m_toggleGround2),
-                   BG_FIELD(m_toggleGround3), BG_FIELD(m_toggleGround4), BG_FIELD(m_toggleGround5),
-                   BG_FIELD(m_btnOK), BG_FIELD(m_btnCancel))
+BG_REGISTER_DIALOG(DlgSetMapSize, DlgBase, BG_FIELD(m_textWidth), BG_FIELD(m_textHeight),
+                   BG_FIELD(m_sliderWidth), BG_FIELD(m_sliderHeight), BG_FIELD(m_toggleGround1),
+                   BG_FIELD(m_toggleGround2), BG_FIELD(m_toggleGround3), BG_FIELD(m_toggleGround4),
+                   BG_FIELD(m_toggleGround5), BG_FIELD(m_btnOK), BG_FIELD(m_btnCancel))
 
 }  // namespace bg

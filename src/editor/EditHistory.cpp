@@ -45,10 +45,10 @@ void EditHistory::Record(const MapEdit& edit) {
     if (isGroupOpen() && m_groupHasStep && !m_undo.empty()) {
         std::vector<MapEdit>& edits = m_undo.back().edits;
         MapEdit& last = edits.back();
-        const bool sameValue = last.kind == edit.kind &&
-                               ((edit.kind == MapEdit::Kind::SetAttribute && last.role.guidRole == edit.role.guidRole &&
-                                 last.attrIndex == edit.attrIndex) ||
-                                edit.kind == MapEdit::Kind::SetPlayTime);
+        const bool sameValue = last.kind == edit.kind && ((edit.kind == MapEdit::Kind::SetAttribute &&
+                                                           last.role.guidRole == edit.role.guidRole &&
+                                                           last.attrIndex == edit.attrIndex) ||
+                                                          edit.kind == MapEdit::Kind::SetPlayTime);
         if (sameValue)
             last.after = edit.after;
         else

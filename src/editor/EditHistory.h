@@ -3,8 +3,8 @@
 // the edits of one player action (a tap, a drag, a slider held) form one step.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <vector>
 

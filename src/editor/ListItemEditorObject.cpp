@@ -6,7 +6,8 @@
 namespace bg {
 
 void ListItemEditorObject::Awake() {
-    if (Toggle* t = toggle()) t->onValueChanged += Delegate<void(bool)>(this, &ListItemEditorObject::OnToggle);
+    if (Toggle* t = toggle())
+        t->onValueChanged += Delegate<void(bool)>(this, &ListItemEditorObject::OnToggle);
 }
 
 void ListItemEditorObject::SetObjectType(CREATE_TYPE objectType) {
@@ -19,7 +20,8 @@ void ListItemEditorObject::SetObjectType(CREATE_TYPE objectType) {
         image->setSprite(sprite);
         image->gameObject().SetActive(sprite != nullptr);
     }
-    if (Text* text = m_text.get()) text->setText(sprite && image ? std::string() : std::string(EnumName(objectType)));
+    if (Text* text = m_text.get())
+        text->setText(sprite && image ? std::string() : std::string(EnumName(objectType)));
 }
 
 void ListItemEditorObject::OnToggle(bool isOn) {

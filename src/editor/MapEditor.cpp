@@ -65,7 +65,8 @@ std::vector<Vector2> CellsBetween(const Vector2& from, const Vector2& to) {
     std::vector<Vector2> cells;
     for (int i = 0; i <= steps; ++i) {
         const float t = steps == 0 ? 1.0f : static_cast<float>(i) / static_cast<float>(steps);
-        cells.emplace_back(std::round(from.x + (to.x - from.x) * t), std::round(from.y + (to.y - from.y) * t));
+        cells.emplace_back(std::round(from.x + (to.x - from.x) * t),
+                           std::round(from.y + (to.y - from.y) * t));
     }
     return cells;
 }
@@ -201,8 +202,9 @@ Role* MapEditor::CreateRole(const RoleData& roleData) {
 
 void MapEditor::ListenPointer(SceneObject& go, bool listen) {
     if (!DialogHooks::listenPointer) return;
-    const PointerHandlers handlers{Delegate<void(const PointerEventData&)>(this, &MapEditor::OnClickObject),
-                                   Delegate<void(const PointerEventData&)>(this, &MapEditor::OnBeginDragObject)};
+    const PointerHandlers handlers{
+        Delegate<void(const PointerEventData&)>(this, &MapEditor::OnClickObject),
+        Delegate<void(const PointerEventData&)>(this, &MapEditor::OnBeginDragObject)};
     DialogHooks::listenPointer(go, handlers, listen);
 }
 
@@ -339,8 +341,8 @@ std::vector<std::string> MapEditor::FindPlayProblems(const MapData& mapData) {
     GridDict<bool> seen;
     for (const Vector2& start : mapData.listPosPlayer) {
         if (!seen.emplace(start, true).second) continue;
-        const Vector2 around[] = {{start.x + 1, start.y}, {start.x - 1, start.y}, {start.x, start.y + 1},
-                                  {start.x, start.y - 1}};
+        const Vector2 around[] = {
+            {start.x + 1, start.y}, {start.x - 1, start.y}, {start.x, start.y + 1}, {start.x, start.y - 1}};
         const bool walledIn = std::none_of(std::begin(around), std::end(around), [&](const Vector2& cell) {
             return IsInside(mapData, cell) && !mapData.ContainsBlockItem(cell);
         });
@@ -540,14 +542,16 @@ void MapEditor::OnSelectObject(SceneObject* objSelect) {
 void MapEditor::Select(Role* role) {
     m_selectedRole = role;
     ShowSelector(role);
-    onSelectRoleEvent.Invoke(role ? RoleAttributeMgr::GetRoleAttributeConfig(role->roleType()) : std::nullopt);
+    onSelectRoleEvent.Invoke(role ? RoleAttributeMgr::GetRoleAttributeConfig(role->roleType())
+                                  : std::nullopt);
 }
 
 void MapEditor::ShowSelector(Role* role) {
     SceneObject* selector = m_goSelector.get();
     if (!selector) return;
     selector->SetActive(role != nullptr);
-    if (role) selector->transform().setPosition(role->transform().position() + Vector3(0, SELECTOR_HEIGHT, 0));
+    if (role)
+        selector->transform().setPosition(role->transform().position() + Vector3(0, SELECTOR_HEIGHT, 0));
 }
 
 void MapEditor::OnDeleteObject(SceneObject* objDelete) {
@@ -602,7 +606,8 @@ void MapEditor::ContinueDrag() {
         if (Input::GetMouseButton(0)) at = Input::mousePosition();
     } else {
         for (const Touch& touch : Input::touches())
-            if (touch.fingerId == id && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+            if (touch.fingerId == id && touch.phase != TouchPhase::Ended &&
+                touch.phase != TouchPhase::Canceled)
                 at = touch.position;
     }
     if (!at || !m_mapData) {

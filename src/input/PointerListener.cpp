@@ -8,9 +8,8 @@ namespace bg {
 void PointerListener::Listen(SceneObject& go, const PointerHandlers& handlers, bool listen) {
     auto* listener = listen ? go.GetOrAddComponent<PointerListener>() : go.GetComponent<PointerListener>();
     if (!listener) return;
-    const std::pair<Event<const PointerEventData&>*, const Delegate<void(const PointerEventData&)>*> pairs[] = {
-        {&listener->onClickHandler, &handlers.click},
-        {&listener->onBeginDragHandler, &handlers.beginDrag}};
+    const std::pair<Event<const PointerEventData&>*, const Delegate<void(const PointerEventData&)>*> pairs[] =
+        {{&listener->onClickHandler, &handlers.click}, {&listener->onBeginDragHandler, &handlers.beginDrag}};
     for (auto [event, handler] : pairs) {
         if (handler->IsEmpty()) continue;
         // Never twice, or a tap would count twice.

@@ -1,8 +1,8 @@
 #pragma once
 // Makes a scene object tappable: every completed click on it, or on a child without a receiver of its
 // own, goes to the handlers of onClickHandler; a drag that starts on it reports its start (whoever
-// follows the drag reads the pointer from then on). World objects get pointer events through a PhysicsRaycaster beside the camera. Each
-// subscription is called, duplicates included.
+// follows the drag reads the pointer from then on). World objects get pointer events through a
+// PhysicsRaycaster beside the camera. Each subscription is called, duplicates included.
 #include "core/DialogHooks.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Delegate.h"

@@ -26,8 +26,7 @@ std::string MapDataMgr::customMapFolder() const {
 std::string MapDataMgr::MapNameProblem(std::string_view mapName) {
     if (mapName.empty()) return "is empty";
     if (mapName == ".") return "is not a name";
-    if (mapName.size() > kMaxMapNameBytes)
-        return fmt::format("is longer than {0} bytes", kMaxMapNameBytes);
+    if (mapName.size() > kMaxMapNameBytes) return fmt::format("is longer than {0} bytes", kMaxMapNameBytes);
     if (mapName.find("..") != std::string_view::npos) return "contains \"..\"";
     for (const char c : mapName) {
         const auto u = static_cast<unsigned char>(c);

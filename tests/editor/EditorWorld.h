@@ -15,8 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WidgetRef.h"
-#include "ui/DlgBase.h"
 #include "move/MapUtility.h"
+#include "ui/DlgBase.h"
 #include "world/CameraFollow.h"
 #include "world/Game.h"
 #include "world/MapItem.h"
@@ -79,7 +79,10 @@ protected:
         const auto corners = RectTransformUtility::ScreenCorners(*rect);
         return corners[0] + Vector2::Scale(corners[2] - corners[0], at);
     }
-    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+    static bool Shown(DlgBase* dlg, const std::string& path) {
+        SceneObject* go = dlg ? FindWidget(dlg->gameObject(), path) : nullptr;
+        return go && go->activeInHierarchy();
+    }
 
     MapData& record() { return *editor->mapData(); }
     // The map view shows exactly what the record holds.

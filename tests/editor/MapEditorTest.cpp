@@ -84,9 +84,9 @@ TEST_F(Editor, PlacementRulesByLayer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         editor->CreateNewMap({9, 7}, GROUND_TYPE::TYPE1, false);
-        for (auto [type, cell] : {std::pair{CREATE_TYPE::WALL, Vector2(2, 2)},
-                                  std::pair{CREATE_TYPE::ITEM_BOMB, Vector2(3, 2)},
-                                  std::pair{CREATE_TYPE::Balloon, Vector2(4, 2)}}) {
+        for (auto [type, cell] :
+             {std::pair{CREATE_TYPE::WALL, Vector2(2, 2)}, std::pair{CREATE_TYPE::ITEM_BOMB, Vector2(3, 2)},
+              std::pair{CREATE_TYPE::Balloon, Vector2(4, 2)}}) {
             editor->setCreateType(type);
             ASSERT_TRUE(editor->CreateAt(cell));
         }
@@ -246,7 +246,8 @@ TEST_F(Editor, ACustomMapLoadsUnderItsNameAndSavesBackToIt) {
     EXPECT_EQ(saved->dictBlock.at(Vector2(2, 2)), MAP_ITEM::WALL);
     EXPECT_TRUE(FindMapProblems(*saved).empty());
     // Nothing but the map is left in the folder: the file was replaced through a temporary.
-    EXPECT_EQ(Files::ListFiles(MapDataMgr::Instance().customMapFolder(), "*"), std::vector<std::string>{"arena.txt"});
+    EXPECT_EQ(Files::ListFiles(MapDataMgr::Instance().customMapFolder(), "*"),
+              std::vector<std::string>{"arena.txt"});
 }
 
 TEST_F(Editor, AMissingCustomMapLeavesTheEditorLoadedWithoutARecord) {
@@ -310,8 +311,8 @@ TEST_F(Editor, AMapThatWouldPlayBadlyIsSavedWithAWarningNamingTheProblem) {
 }
 
 TEST_F(Editor, ThePlayTimeFieldTakesPositiveWholeNumbers) {
-    const std::pair<const char*, int> cases[] = {{"abc", 120}, {"90", 90}, {"", 120}, {"0", 120},
-                                                 {"-5", 120}, {"12x", 120}, {"240", 240}};
+    const std::pair<const char*, int> cases[] = {{"abc", 120}, {"90", 90},   {"", 120},   {"0", 120},
+                                                 {"-5", 120},  {"12x", 120}, {"240", 240}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(DlgMapEditor::ParsePlayTime(text), expected) << text;
 }

@@ -48,23 +48,62 @@ protected:
         using C = CREATE_TYPE;
         static const std::map<std::string, std::vector<Action>> scenarios = {
             {"taps",
-             {{"stone", [](U& u) { u.Tap(O::CREATE, C::STONE, {2, 2}); }},
-              {"item", [](U& u) { u.Tap(O::CREATE, C::ITEM_SHOE, {3, 2}); }},
-              {"wall over the item", [](U& u) { u.Tap(O::CREATE, C::WALL, {3, 2}); }},
-              {"role", [](U& u) { u.Tap(O::CREATE, C::Tiger, {5, 4}); }},
-              {"delete stone", [](U& u) { u.Tap(O::DELETE, C::STONE, {2, 2}); }},
-              {"delete role", [](U& u) { u.Tap(O::DELETE, C::STONE, {5, 4}); }}}},
+             {{"stone",
+               [](U& u) {
+                   u.Tap(O::CREATE, C::STONE, {2, 2});
+               }},
+              {"item",
+               [](U& u) {
+                   u.Tap(O::CREATE, C::ITEM_SHOE, {3, 2});
+               }},
+              {"wall over the item",
+               [](U& u) {
+                   u.Tap(O::CREATE, C::WALL, {3, 2});
+               }},
+              {"role",
+               [](U& u) {
+                   u.Tap(O::CREATE, C::Tiger, {5, 4});
+               }},
+              {"delete stone",
+               [](U& u) {
+                   u.Tap(O::DELETE, C::STONE, {2, 2});
+               }},
+              {"delete role",
+               [](U& u) {
+                   u.Tap(O::DELETE, C::STONE, {5, 4});
+               }}}},
             {"drags",
-             {{"paint a row", [](U& u) { u.DragCells(O::CREATE, C::WALL, {2, 1}, {6, 1}); }},
-              {"paint a column of items", [](U& u) { u.DragCells(O::CREATE, C::ITEM_BOMB, {1, 2}, {1, 5}); }},
-              {"erase part of the row", [](U& u) { u.DragCells(O::DELETE, C::WALL, {3, 1}, {5, 1}); }},
-              {"tap a wall away", [](U& u) { u.Tap(O::DELETE, C::STONE, {2, 1}); }}}},
+             {{"paint a row",
+               [](U& u) {
+                   u.DragCells(O::CREATE, C::WALL, {2, 1}, {6, 1});
+               }},
+              {"paint a column of items",
+               [](U& u) {
+                   u.DragCells(O::CREATE, C::ITEM_BOMB, {1, 2}, {1, 5});
+               }},
+              {"erase part of the row",
+               [](U& u) {
+                   u.DragCells(O::DELETE, C::WALL, {3, 1}, {5, 1});
+               }},
+              {"tap a wall away",
+               [](U& u) {
+                   u.Tap(O::DELETE, C::STONE, {2, 1});
+               }}}},
             {"attributes",
-             {{"bomber", [](U& u) { u.Tap(O::CREATE, C::Bomber_Normal3, {4, 3}); }},
-              {"slider drag", [](U& u) { u.DragSlider({4, 3}); }},
+             {{"bomber",
+               [](U& u) {
+                   u.Tap(O::CREATE, C::Bomber_Normal3, {4, 3});
+               }},
+              {"slider drag",
+               [](U& u) {
+                   u.DragSlider({4, 3});
+               }},
               {"play time", [](U& u) { u.editor->setMapPlayTime(90); }},
               {"play time again", [](U& u) { u.editor->setMapPlayTime(200); }},
-              {"machine", [](U& u) { u.Tap(O::CREATE, C::Machine_Explode, {6, 2}); }}}},
+              {"machine",
+               [](U& u) {
+                   u.Tap(O::CREATE, C::Machine_Explode, {6, 2});
+               }}}},
         };
         return scenarios.at(name);
     }

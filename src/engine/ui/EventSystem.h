@@ -35,10 +35,10 @@ struct PointerEventData {
     Vector2 delta;  // since the last frame
     Vector2 pressPosition;
     Vector2 scrollDelta;
-    Ref<SceneObject> pointerEnter;     // what the pointer is over
-    Ref<SceneObject> rawPointerPress;  // what it was over when pressed
-    Ref<SceneObject> pointerPress;     // the object that took the press
-    Ref<SceneObject> pointerDrag;      // the object that takes drags
+    Ref<SceneObject> pointerEnter;        // what the pointer is over
+    Ref<SceneObject> rawPointerPress;     // what it was over when pressed
+    Ref<SceneObject> pointerPress;        // the object that took the press
+    Ref<SceneObject> pointerDrag;         // the object that takes drags
     RaycastResult pointerCurrentRaycast;  // the hit of this frame
     RaycastResult pointerPressRaycast;    // the hit when pressed
     bool dragging = false;
