@@ -419,23 +419,18 @@ void MapEditor::EndEditGroup() {
 }
 
 bool MapEditor::Undo() {
-    if (!m_mapData) return false;
-    auto edits = m_history.TakeUndo();
+    return m_mapData && Replay(m_history.TakeUndo());
+}
+
+bool MapEditor::Redo() {
+    return m_mapData && Replay(m_history.TakeRedo());
+}
+
+bool MapEditor::Replay(const std::optional<std::vector<MapEdit>>& edits) {
     if (!edits) return false;
     for (const MapEdit& edit : *edits)
         Apply(edit);
     // The attribute panel shows the selected role's values as they are now.
-    if (Role* selected = m_selectedRole.get()) Select(selected);
-    onMapChanged.Invoke();
-    return true;
-}
-
-bool MapEditor::Redo() {
-    if (!m_mapData) return false;
-    auto edits = m_history.TakeRedo();
-    if (!edits) return false;
-    for (const MapEdit& edit : *edits)
-        Apply(edit);
     if (Role* selected = m_selectedRole.get()) Select(selected);
     onMapChanged.Invoke();
     return true;

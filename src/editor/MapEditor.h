@@ -172,6 +172,8 @@ private:
     void Apply(const MapEdit& edit);
     void Record(const MapEdit& edit);
     void ApplyAndRecord(const MapEdit& edit);
+    // Applies the edits of an undo or a redo; false when there are none.
+    bool Replay(const std::optional<std::vector<MapEdit>>& edits);
     bool DeleteAt(SceneObject* objDelete);
 
     void ContinueDrag();
