@@ -7,6 +7,7 @@
 #include "ads/CustomAnalytics.h"
 #include "ai/rolebehavior/ActionBase.h"
 #include "core/DialogHooks.h"
+#include "editor/DlgSetMapSize.h"
 #include "editor/MapEditor.h"
 #include "input/DlgGamePad.h"
 #include "input/DlgJoystick.h"
@@ -117,8 +118,13 @@ void InstallDialogHooks() {
     DialogHooks::bindEditorPad = &BindEditorPad;
     DialogHooks::listenPointer = &PointerListener::Listen;
     DlgMenu::exitEditor = [] {
-        if (MapEditor::HasInstance()) MapEditor::Instance()->ExitEditor();
+        MapEditor* editor = MapEditor::HasInstance() ? MapEditor::Instance() : nullptr;
+        if (editor && (editor->isEditing() || editor->isMapLoaded())) editor->ExitEditor();
     };
+    DlgStartMenu::editorHooks = {
+        [] { UIManager::Instance().OpenDialog<DlgSetMapSize>(); },
+        [] { return MapEditor::HasInstance() && MapEditor::Instance()->isMapLoaded(); },
+        [] { MapEditor::Instance()->StartEdit(); }};
     DialogHooks::enablePadKey = [](bool open, bool enablePad1, bool enablePad2) {
         UIManager& ui = UIManager::Instance();
         DlgJoystick* pad = open ? ui.OpenDialog<DlgJoystick>() : ui.GetDialog<DlgJoystick>();

@@ -76,16 +76,15 @@ void DlgMenu::OnBnContinue() {
 void DlgMenu::OnBnMainMenu() {
     CloseDialog();
     Game* game = Game::Instance();
+    // The editor plays no match: leaving it needs no host.
+    if (game->gameState() == GAME_STATE::NONE && exitEditor) exitEditor();
     // A guest leaves the room (its bomber leaves the others' match); a room's host closes it, and its
     // guests are told the connection is lost.
     if (!GlobalData::isSinglePlayer || !NetworkFunc::IsHost()) {
         game->ReturnToOwnHost(true);
         return;
     }
-    if (game->gameState() != GAME_STATE::NONE)
-        GameFunc::SendMsg(MsgDefine::ExitGame, MsgNone{});
-    else if (exitEditor)
-        exitEditor();
+    if (game->gameState() != GAME_STATE::NONE) GameFunc::SendMsg(MsgDefine::ExitGame, MsgNone{});
     GameFunc::SendCtrlDialogMsg(std::string(AppConst::DlgStartMenu), true);
     game->LoadLastGame();
 }

@@ -1,5 +1,6 @@
 #include "ui/DlgStartMenu.h"
 
+#include "ads/CustomAnalytics.h"
 #include "core/MessageHelper.h"
 #include "engine/SceneObject.h"
 #include "progress/UserDataMgr.h"
@@ -17,12 +18,17 @@ bool IsGameLoaded() {
     return Game::HasInstance() && Game::Instance()->isGameLoaded();
 }
 
+bool IsEditorMapLoaded() {
+    return DlgStartMenu::editorHooks.hasMap && DlgStartMenu::editorHooks.hasMap();
+}
+
 }  // namespace
 
 void DlgStartMenu::Awake() {
     if (Button* b = m_btnStart.get()) b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnStart);
     if (Button* b = m_btnSelectRole.get())
         b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnSelectRole);
+    if (Button* b = m_btnMapEditor.get()) b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnMapEditor);
     if (Toggle* t = m_toggleStage.get())
         t->onValueChanged += Delegate<void(bool)>(this, &DlgStartMenu::OnToggleStage);
     if (Toggle* t = m_toggleEndless.get())
@@ -57,7 +63,7 @@ void DlgStartMenu::Update() {
 }
 
 Routine DlgStartMenu::ShowStartWhenLoaded() {
-    co_await WaitUntil(IsGameLoaded);
+    co_await WaitUntil([] { return IsGameLoaded() || IsEditorMapLoaded(); });
     if (Button* b = m_btnStart.get()) b->gameObject().SetActive(true);
 }
 
@@ -94,7 +100,15 @@ void DlgStartMenu::OnToggleEndless(bool isOn) {
 
 void DlgStartMenu::OnBnStart() {
     CloseDialog();
-    if (IsGameLoaded()) Game::Instance()->StartGame();
+    if (IsGameLoaded())
+        Game::Instance()->StartGame();
+    else if (IsEditorMapLoaded() && editorHooks.startEdit)
+        editorHooks.startEdit();
+}
+
+void DlgStartMenu::OnBnMapEditor() {
+    CustomAnalytics::LogClickBtnMapEditor();
+    if (editorHooks.openMapList) editorHooks.openMapList();
 }
 
 void DlgStartMenu::OnBnSelectRole() {
@@ -103,7 +117,8 @@ void DlgStartMenu::OnBnSelectRole() {
 
 BG_REGISTER_DIALOG(DlgStartMenu, DlgBase, BG_FIELD(m_imgSelectRole), BG_FIELD(m_textGold),
                    BG_FIELD(m_btnStart), BG_FIELD(m_btnSelectRole), BG_FIELD(m_btnSelectMap),
-                   BG_FIELD(m_btnLan), BG_FIELD(m_modeChoice), BG_FIELD(m_toggleStage),
-                   BG_FIELD(m_toggleEndless), BG_FIELD(m_mapPlate), BG_FIELD(m_textMap))
+                   BG_FIELD(m_btnLan), BG_FIELD(m_btnMapEditor), BG_FIELD(m_modeChoice),
+                   BG_FIELD(m_toggleStage), BG_FIELD(m_toggleEndless), BG_FIELD(m_mapPlate),
+                   BG_FIELD(m_textMap))
 
 }  // namespace bg

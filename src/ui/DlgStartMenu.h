@@ -1,8 +1,11 @@
 #pragma once
 // The start menu over the game loaded in the background: the selected role, the gold, the
 // single-player mode (Stage or Endless, kept in the preferences) over the map it applies to, and
-// Start, which appears once a game is loaded. Buttons on the right lead to the map list and, once
-// LAN play connects it, to a LAN game; they stack from the bottom, hidden ones taking no room.
+// Start, which appears once a game (or a map in the editor) is loaded. Buttons on the right lead to
+// the map list, the map editor and, once LAN play connects it, to a LAN game; they stack from the bottom,
+// hidden ones taking no room.
+#include <functional>
+
 #include "engine/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -22,6 +25,18 @@ public:
     void OnBnSelectRole();
     // Single-player only: the mode of the games started from here, stored for the next run.
     void SelectMode(GAME_MODE mode);
+
+    // The map editor's list of maps to edit.
+    void OnBnMapEditor();
+
+    // The map editor stands above the dialogs: start-up installs how to open its map list, whether it
+    // has a map loaded (Start then edits it) and how to start editing.
+    struct EditorHooks {
+        std::function<void()> openMapList;
+        std::function<bool()> hasMap;
+        std::function<void()> startEdit;
+    };
+    static inline EditorHooks editorHooks;
 
     // Hidden in the template: LAN play shows it and subscribes to its onClick.
     Button* lanButton() const { return m_btnLan.get(); }
@@ -46,6 +61,7 @@ private:
     WidgetRef<Button> m_btnSelectRole{this, "BtnSelectRole"};
     WidgetRef<Button> m_btnSelectMap{this, "BtnSelectMap"};
     WidgetRef<Button> m_btnLan{this, "BtnLan"};
+    WidgetRef<Button> m_btnMapEditor{this, "BtnMapEditor"};
     WidgetRef<SceneObject> m_modeChoice{this, "ModeChoice"};
     WidgetRef<Toggle> m_toggleStage{this, "ModeChoice/ModeStage"};
     WidgetRef<Toggle> m_toggleEndless{this, "ModeChoice/ModeEndless"};

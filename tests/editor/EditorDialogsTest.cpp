@@ -14,6 +14,8 @@
 #include "progress/StringDataMgr.h"
 #include "ui/DlgConfirm.h"
 #include "ui/DlgInputField.h"
+#include "ui/DlgMenu.h"
+#include "ui/DlgStartMenu.h"
 #include "ui/StepSlider.h"
 #include "ui/UIManager.h"
 
@@ -45,7 +47,8 @@ TEST_F(EditorDialogs, TheKindListOffersEverythingTheCreateOperationPlacesWithSto
         if (item->objectType() == CREATE_TYPE::Ghost) ghost = item.get();
     ASSERT_NE(ghost, nullptr);
     world.StepFrames(1);
-    const auto corners = RectTransformUtility::ScreenCorners(*ghost->gameObject().GetComponent<RectTransform>());
+    const auto corners =
+        RectTransformUtility::ScreenCorners(*ghost->gameObject().GetComponent<RectTransform>());
     input.Click((corners[0] + corners[2]) * 0.5f);
     EXPECT_EQ(editor->createType(), CREATE_TYPE::Ghost);
     EXPECT_FALSE(Shown(dlg, "KindPanel"));
@@ -176,6 +179,35 @@ TEST_F(EditorDialogs, TheStatusBarNamesTheMapAndMarksUnsavedChanges) {
     editor->setCreateType(CREATE_TYPE::WALL);
     ASSERT_TRUE(editor->CreateAt({4, 3}));
     EXPECT_EQ(Widget<Text>(bar, "MapName")->text(), "plain *");
+}
+
+}  // namespace
+}  // namespace bg::test
+
+namespace bg::test {
+namespace {
+
+TEST_F(EditorDialogs, TheStartMenuLeadsIntoTheEditorAndTheMenusMainMenuLeadsOut) {
+    auto* menu = UIManager::Instance().OpenDialog<DlgStartMenu>();
+    ASSERT_NE(menu, nullptr);
+    world.StepFrames(2);
+    input.Click(PointOf(menu, "BtnMapEditor"));
+    auto* size = UIManager::Instance().GetDialog<DlgSetMapSize>();
+    ASSERT_NE(size, nullptr);
+    input.Click(PointOf(size, "Panel/BtnOK"));
+    EXPECT_TRUE(editor->isEditing());
+    EXPECT_EQ(UIManager::Instance().GetDialog<DlgStartMenu>(), nullptr);
+
+    auto* bar = UIManager::Instance().GetDialog<DlgEditorStatusBar>();
+    ASSERT_NE(bar, nullptr);
+    input.Click(PointOf(bar, "BtnMenu"));
+    auto* settings = UIManager::Instance().GetDialog<DlgMenu>();
+    ASSERT_NE(settings, nullptr);
+    input.Click(PointOf(settings, "BtnMainMenu"));
+    EXPECT_FALSE(editor->isEditing());
+    EXPECT_FALSE(editor->isMapLoaded());
+    EXPECT_EQ(UIManager::Instance().GetDialog<DlgMapEditor>(), nullptr);
+    EXPECT_EQ(UIManager::Instance().GetDialog<DlgEditorStatusBar>(), nullptr);
 }
 
 }  // namespace
