@@ -117,9 +117,10 @@ int main(int argc, char** argv) {
     }
 
     // A scripted run steps every frame by exactly 1/60 s, however fast it is drawn, so that the
-    // same script and seed play the same game.
+    // same script and seed play the same game; a benchmark keeps real time and the frame cap.
     std::unique_ptr<bg::Clock> clock;
-    if (script) clock = std::make_unique<bg::ManualClock>(bg::SystemClock().UnixMillis());
+    if (script && !options.realTime)
+        clock = std::make_unique<bg::ManualClock>(bg::SystemClock().UnixMillis());
     bg::Engine engine(std::move(clock));
     bg::Time::setTargetFrameRate(bg::GameMain::TARGET_FRAME_RATE);
     Display display;

@@ -75,6 +75,8 @@ LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args,
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--real-time") {
+            o.realTime = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir" || a == "--assets" || a == "--lang" || a == "--screenshot" ||
@@ -137,6 +139,7 @@ std::string LaunchUsage(const std::string& program) {
         "  --frames N            quit after N frames\n"
         "  --screenshot FILE     write a PNG of the last frame when quitting\n"
         "  --input-script FILE   feed timed input events from FILE\n"
+        "  --real-time           with --input-script: real time at the frame cap (benchmarks)\n"
         "  --verbose             mirror every log line to stderr\n"
         "  --lan-broadcast ADDR  announce LAN rooms to this address only\n"
         "  --help                this text\n",

@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string screenshot;
     std::string inputScript;
     std::string lanBroadcast;  // the IPv4 address LAN rooms are announced to; empty: every interface's
+    bool realTime = false;  // an input script keeps the system clock and the frame cap
 };
 
 struct LaunchParseResult {

@@ -25,11 +25,12 @@ TEST(LaunchOptionsTest, ParsesEveryOption) {
                                        "--input-script",
                                        "in.txt",
                                        "--verbose",
+                                       "--real-time",
                                        "--lan-broadcast",
                                        "192.168.1.255"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
-    EXPECT_TRUE(o.headless && o.fullscreen && o.verbose);
+    EXPECT_TRUE(o.headless && o.fullscreen && o.verbose && o.realTime);
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.assetsDir, "/tmp/a");
     EXPECT_EQ(o.seed, 42u);
