@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
         if (script) script->FeedUntil(bg::Time::unscaledTime());
     });
     engine.AddFrameHook(bg::FramePhase::Render, [&] {
-        display.renderer->Render();
-        if (display.window) display.window->SwapBuffers();
+        // A still picture is neither drawn nor swapped again: menus and pause cost next to nothing.
+        if (display.renderer->RenderIfChanged() && display.window) display.window->SwapBuffers();
     });
     bg::Log::Info("blastgrid: data folder {}, assets {}", bg::Platform::PersistentDataPath(),
                   bg::Platform::AssetsPath());

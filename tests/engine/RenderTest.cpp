@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,57 @@ TEST(Textures, ProceduralTexturesAndImageErrors) {
     EXPECT_EQ(Texture::Load("Textures/NoSuchImage"), nullptr);
     EXPECT_EQ(Texture::Decode("not a png", "bytes"), nullptr);
     EXPECT_EQ(log.Count(LogType::Error), 2u);
+}
+
+// A still picture is not drawn again; any change on screen is, and so is a picture the window lost.
+TEST_F(RenderTest, RedrawsOnlyWhenThePictureChanges) {
+    AddCamera();
+    MeshRenderer* box = AddBox({0, 0, 5});
+    auto texture = std::make_shared<Texture>(2, 2);
+    Color tint = Color::white;
+    renderer->AddOverlay([&](RenderBackend& backend, int width, int height) {
+        PassInfo pass;
+        pass.width = width;
+        pass.height = height;
+        pass.clearColor = pass.clearDepth = false;
+        backend.BeginPass(pass);
+        InstanceData quad;
+        quad.color = tint;
+        backend.SetInstances(std::span(&quad, 1));
+        DrawState state;
+        state.mesh = box->resolvedMesh();
+        state.texture = texture.get();
+        backend.Draw(state, 0, 1);
+    });
+    EXPECT_TRUE(renderer->RenderIfChanged());
+    const size_t passesPerFrame = rec->passes.size();
+    EXPECT_FALSE(renderer->RenderIfChanged());
+    EXPECT_FALSE(renderer->RenderIfChanged());
+    EXPECT_EQ(rec->passes.size(), passesPerFrame) << "an unchanged frame reached the backend";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a moved box",
+         [&] {
+             box->transform().setPosition({0.5f, 0, 5});
+         }},
+        {"a recoloured box", [&] { box->setColor(Color(1, 0, 0, 1)); }},
+        {"a hidden box", [&] { box->setEnabled(false); }},
+        {"an overlay's tint", [&] { tint = Color(0, 1, 0, 1); }},
+        {"new pixels in a texture", [&] { texture->Apply(); }},
+        {"a resized screen", [&] { Screen::SetSize(400, 200); }},
+        {"a lost picture", [&] { renderer->Invalidate(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const size_t before = rec->passes.size();
+        EXPECT_TRUE(renderer->RenderIfChanged()) << what;
+        EXPECT_GT(rec->passes.size(), before) << what;
+        EXPECT_FALSE(renderer->RenderIfChanged()) << what << ", drawn twice";
+    }
+    // A screenshot always draws afresh.
+    const size_t before = rec->passes.size();
+    renderer->Render();
+    EXPECT_GT(rec->passes.size(), before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 
 namespace bg {
 namespace {
@@ -252,6 +253,9 @@ void SdlInput::Pump() {
                     e.type = T::Resize;
                     e.position =
                         Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+                } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    if (Renderer* renderer = Renderer::Instance()) renderer->Invalidate();
+                    continue;
                 } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                            ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     e.type = T::Focus;

@@ -52,19 +52,26 @@ void main() {
 }
 )";
 
+// One program per texture mode (TEX_MODE 0 plain colour, 1 colour times texture, 2 two-tone mask):
+// a software renderer runs both sides of a branch on a uniform, so a plain colour would pay for
+// two texture samples per pixel.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShade;
-uniform sampler2D uTex;
 uniform vec4 uColor;
+#if TEX_MODE != 0
+uniform sampler2D uTex;
 uniform vec4 uAlt;
-uniform int uTexMode;  // 0 plain colour, 1 colour times texture, 2 two-tone mask
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor;
-    if (uTexMode == 1) base *= texture(uTex, vUv);
-    if (uTexMode == 2) base = mix(uColor, uAlt, texture(uTex, vUv).a);
+#if TEX_MODE == 1
+    base *= texture(uTex, vUv);
+#elif TEX_MODE == 2
+    base = mix(uColor, uAlt, texture(uTex, vUv).a);
+#endif
     base *= vColor;
     fragColor = vec4(base.rgb * vShade, base.a);
 }
@@ -83,8 +90,8 @@ std::unique_ptr<GLBackend> GLBackend::Create(bool gles) {
 bool GLBackend::Init(bool gles) {
     if (!gl.Load()) return false;
     const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    auto compile = [&](GLenum type, const char* body) -> GLuint {
-        const std::string source = header + body;
+    auto compile = [&](GLenum type, const std::string& defines, const char* body) -> GLuint {
+        const std::string source = header + defines + body;
         const char* text = source.c_str();
         GLuint shader = gl.CreateShader(type);
         gl.ShaderSource(shader, 1, &text, nullptr);
@@ -100,29 +107,38 @@ bool GLBackend::Init(bool gles) {
         }
         return shader;
     };
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return false;
-    m_program = gl.CreateProgram();
-    gl.AttachShader(m_program, vs);
-    gl.AttachShader(m_program, fs);
-    gl.LinkProgram(m_program);
-    gl.DeleteShader(vs);
-    gl.DeleteShader(fs);
-    GLint linked = 0;
-    gl.GetProgramiv(m_program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char info[1024] = {};
-        gl.GetProgramInfoLog(m_program, sizeof info, nullptr, info);
-        Log::Error("GLBackend error: the shaders do not link: {}", info);
-        return false;
+    const GLuint vs = compile(GL_VERTEX_SHADER, "", kVertexShader);
+    if (!vs) return false;
+    for (int mode = 0; mode < kTexModes; ++mode) {
+        const GLuint fs =
+            compile(GL_FRAGMENT_SHADER, "#define TEX_MODE " + std::to_string(mode) + "\n", kFragmentShader);
+        if (!fs) {
+            gl.DeleteShader(vs);
+            return false;
+        }
+        Program& p = m_programs[mode];
+        p.id = gl.CreateProgram();
+        gl.AttachShader(p.id, vs);
+        gl.AttachShader(p.id, fs);
+        gl.LinkProgram(p.id);
+        gl.DeleteShader(fs);
+        GLint linked = 0;
+        gl.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char info[1024] = {};
+            gl.GetProgramInfoLog(p.id, sizeof info, nullptr, info);
+            Log::Error("GLBackend error: the shaders do not link: {}", info);
+            gl.DeleteShader(vs);
+            return false;
+        }
+        auto loc = [&](const char* name) { return gl.GetUniformLocation(p.id, name); };
+        p.u = {loc("uViewProj"),   loc("uTiling"), loc("uTex"),      loc("uColor"),
+               loc("uAlt"),        loc("uLit"),    loc("uEmission"), loc("uToLight"),
+               loc("uLightColor"), loc("uSky"),    loc("uGround")};
+        gl.UseProgram(p.id);
+        if (p.u.tex >= 0) gl.Uniform1i(p.u.tex, 0);
     }
-    auto loc = [&](const char* name) { return gl.GetUniformLocation(m_program, name); };
-    m_u = {loc("uViewProj"), loc("uTiling"),     loc("uTex"), loc("uColor"),
-           loc("uAlt"),      loc("uTexMode"),    loc("uLit"), loc("uEmission"),
-           loc("uToLight"),  loc("uLightColor"), loc("uSky"), loc("uGround")};
-    gl.UseProgram(m_program);
-    gl.Uniform1i(m_u.tex, 0);
+    gl.DeleteShader(vs);
     gl.GenBuffers(1, &m_instanceBuffer);
     m_whiteTexture = Texture::Load("White");
     m_white = m_whiteTexture.get();
@@ -153,7 +169,8 @@ GLBackend::~GLBackend() {
         if (t.depth) gl.DeleteRenderbuffers(1, &t.depth);
     }
     if (m_instanceBuffer) gl.DeleteBuffers(1, &m_instanceBuffer);
-    if (m_program) gl.DeleteProgram(m_program);
+    for (const Program& p : m_programs)
+        if (p.id) gl.DeleteProgram(p.id);
 }
 
 void GLBackend::FreeMesh(GpuMesh& m) {
@@ -219,8 +236,10 @@ GLBackend::GpuTexture& GLBackend::TextureFor(const Texture& texture) {
     gl.BindTexture(GL_TEXTURE_2D, t.texture);
     const bool mips = texture.mipmaps && !texture.isRenderTarget();
     const GLint mag = texture.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    // The nearest mip level, filtered: blending two levels costs a software renderer a second
+    // sample per pixel for a difference not seen at game distances.
     const GLint min = texture.filter == Texture::Filter::Nearest ? GL_NEAREST
-                      : mips                                     ? GL_LINEAR_MIPMAP_LINEAR
+                      : mips                                     ? GL_LINEAR_MIPMAP_NEAREST
                                                                  : GL_LINEAR;
     const GLint wrap = texture.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -262,12 +281,23 @@ void GLBackend::BeginPass(const PassInfo& pass) {
         clear |= GL_DEPTH_BUFFER_BIT;
     }
     if (clear) gl.Clear(clear);
-    gl.UseProgram(m_program);
-    gl.UniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, pass.viewProjection.m.data());
-    gl.Uniform3f(m_u.toLight, pass.toLight.x, pass.toLight.y, pass.toLight.z);
-    gl.Uniform3f(m_u.lightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
-    gl.Uniform3f(m_u.sky, pass.ambientSky.r, pass.ambientSky.g, pass.ambientSky.b);
-    gl.Uniform3f(m_u.ground, pass.ambientGround.r, pass.ambientGround.g, pass.ambientGround.b);
+    m_pass = pass;
+    ++m_passSerial;
+}
+
+void GLBackend::UseProgram(int texMode) {
+    Program& p = m_programs[texMode];
+    if (m_current != &p) {
+        gl.UseProgram(p.id);
+        m_current = &p;
+    }
+    if (p.passSerial == m_passSerial) return;
+    p.passSerial = m_passSerial;
+    gl.UniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, m_pass.viewProjection.m.data());
+    gl.Uniform3f(p.u.toLight, m_pass.toLight.x, m_pass.toLight.y, m_pass.toLight.z);
+    gl.Uniform3f(p.u.lightColor, m_pass.lightColor.r, m_pass.lightColor.g, m_pass.lightColor.b);
+    gl.Uniform3f(p.u.sky, m_pass.ambientSky.r, m_pass.ambientSky.g, m_pass.ambientSky.b);
+    gl.Uniform3f(p.u.ground, m_pass.ambientGround.r, m_pass.ambientGround.g, m_pass.ambientGround.b);
 }
 
 void GLBackend::SetInstances(std::span<const InstanceData> instances) {
@@ -293,14 +323,14 @@ void GLBackend::ApplyState(const DrawState& s) {
         gl.Enable(GL_BLEND);
         gl.BlendFunc(GL_SRC_ALPHA, s.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     }
-    gl.Uniform4f(m_u.color, s.color.r, s.color.g, s.color.b, s.color.a);
-    gl.Uniform4f(m_u.alt, s.alt.r, s.alt.g, s.alt.b, s.alt.a);
-    gl.Uniform2f(m_u.tiling, s.tiling.x, s.tiling.y);
-    // Sampling costs the most per pixel on a software renderer: plain colours skip it.
     const int texMode = !s.texture || s.texture == m_white ? 0 : s.texture->twoTone ? 2 : 1;
-    gl.Uniform1i(m_u.texMode, texMode);
-    gl.Uniform1i(m_u.lit, s.lit ? 1 : 0);
-    gl.Uniform1f(m_u.emission, s.emission);
+    UseProgram(texMode);
+    const Uniforms& u = m_current->u;
+    gl.Uniform4f(u.color, s.color.r, s.color.g, s.color.b, s.color.a);
+    gl.Uniform4f(u.alt, s.alt.r, s.alt.g, s.alt.b, s.alt.a);
+    gl.Uniform2f(u.tiling, s.tiling.x, s.tiling.y);
+    gl.Uniform1i(u.lit, s.lit ? 1 : 0);
+    gl.Uniform1f(u.emission, s.emission);
     gl.ActiveTexture(GL_TEXTURE0);
     if (texMode != 0) gl.BindTexture(GL_TEXTURE_2D, TextureFor(*s.texture).texture);
 }

@@ -34,8 +34,14 @@ private:
         GLuint framebuffer = 0, depth = 0;  // render targets only
     };
     struct Uniforms {
-        GLint viewProj, tiling, tex, color, alt, texMode, lit, emission, toLight, lightColor, sky, ground;
+        GLint viewProj, tiling, tex, color, alt, lit, emission, toLight, lightColor, sky, ground;
     };
+    struct Program {
+        GLuint id = 0;
+        Uniforms u{};
+        uint64_t passSerial = 0;  // the pass whose uniforms it holds
+    };
+    static constexpr int kTexModes = 3;
 
     GLBackend() = default;
     bool Init(bool gles);
@@ -43,11 +49,14 @@ private:
     GpuTexture& TextureFor(const Texture& texture);
     void Release(bool isMesh, uint64_t id);
     void ApplyState(const DrawState& state);
+    void UseProgram(int texMode);
     void FreeMesh(GpuMesh& m);
 
     GLFunctions gl;
-    GLuint m_program = 0;
-    Uniforms m_u{};
+    Program m_programs[kTexModes];
+    Program* m_current = nullptr;
+    PassInfo m_pass;
+    uint64_t m_passSerial = 0;
     GLuint m_instanceBuffer = 0;
     std::shared_ptr<const Texture> m_whiteTexture;
     const Texture* m_white = nullptr;

@@ -120,6 +120,27 @@ void Renderer::RemoveOverlay(uint64_t id) {
 void Renderer::Render() {
     m_stats = {};
     if (!m_backend->drawsAnything()) return;
+    Record();
+    Show();
+}
+
+bool Renderer::RenderIfChanged() {
+    m_stats = {};
+    if (!m_backend->drawsAnything()) return false;
+    Record();
+    if (m_shownValid && m_record.SamePicture(m_shown)) return false;
+    Show();
+    return true;
+}
+
+void Renderer::Show() {
+    m_record.Replay(*m_backend);
+    std::swap(m_record, m_shown);
+    m_shownValid = true;
+}
+
+void Renderer::Record() {
+    m_record.Clear();
     m_cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     std::stable_sort(m_cameras.begin(), m_cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
@@ -133,11 +154,11 @@ void Renderer::Render() {
         PassInfo pass;
         pass.width = Screen::width();
         pass.height = Screen::height();
-        m_backend->BeginPass(pass);
+        m_record.BeginPass(pass);
         ++m_stats.passes;
     }
     for (const auto& [id, overlay] : m_overlays)
-        overlay(*m_backend, Screen::width(), Screen::height());
+        overlay(m_record, Screen::width(), Screen::height());
 }
 
 void Renderer::RenderCamera(const Camera& camera) {
@@ -161,7 +182,7 @@ void Renderer::RenderCamera(const Camera& camera) {
     pass.lightColor = kLightColor;
     pass.ambientSky = kAmbientSky;
     pass.ambientGround = kAmbientGround;
-    m_backend->BeginPass(pass);
+    m_record.BeginPass(pass);
     ++m_stats.passes;
     SortAndSubmit();
 }
@@ -286,9 +307,9 @@ void Renderer::SortAndSubmit() {
     Submit(m_shadowOrder, m_shadows);
     Submit(m_transparentOrder, m_transparent);
     if (m_instances.empty()) return;
-    m_backend->SetInstances(m_instances);
+    m_record.SetInstances(m_instances);
     for (const Batch& b : m_batches)
-        m_backend->Draw(*b.state, b.first, b.count);
+        m_record.Draw(*b.state, b.first, b.count);
     m_stats.drawCalls += static_cast<uint32_t>(m_batches.size());
     m_stats.instances += static_cast<uint32_t>(m_instances.size());
 }

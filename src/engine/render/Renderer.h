@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FrameRecord.h"
 #include "engine/render/RenderBackend.h"
 
 namespace bg {
@@ -29,6 +30,11 @@ public:
 
     // Draws the frame; showing it (swapping buffers) is the window's part.
     void Render();
+    // Draws the frame only when it differs from the last one drawn; true when it did (and the
+    // window then has a new picture to show).
+    bool RenderIfChanged();
+    // The last picture is gone (the window was uncovered or lost its contents): draw the next.
+    void Invalidate() { m_shownValid = false; }
     // Draws the frame again and writes it as a PNG. False, with an error line, when there is no
     // picture (headless) or the file cannot be written.
     bool SaveScreenshot(const std::string& path);
@@ -60,6 +66,8 @@ private:
         int sortingOrder = 0;
         float distance = 0;
     };
+    void Record();
+    void Show();
     void RenderCamera(const Camera& camera);
     void CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye);
     void CollectSprites(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye);
@@ -81,6 +89,8 @@ private:
     std::vector<std::pair<uint64_t, Overlay>> m_overlays;
     uint64_t m_nextOverlay = 1;
     Stats m_stats;
+    FrameRecord m_record, m_shown;  // the frame being made and the last one drawn
+    bool m_shownValid = false;
 };
 
 }  // namespace bg
