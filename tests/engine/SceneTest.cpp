@@ -44,6 +44,35 @@ private:
     std::string m_tag;
 };
 
+// Overrides no per-frame hook.
+class Idle : public Component {};
+
+// Gives its users an Update through a class template.
+template <typename Derived>
+class Ticking : public Component {
+protected:
+    void Update() override { static_cast<Derived*>(this)->Tick(); }
+};
+class Ticker : public Ticking<Ticker> {
+public:
+    explicit Ticker(std::vector<std::string>* journal) : m_journal(journal) {}
+    void Tick() { m_journal->push_back("t.Update"); }
+
+private:
+    std::vector<std::string>* m_journal;
+};
+
+class LateOnly : public Component {
+public:
+    explicit LateOnly(std::vector<std::string>* journal) : m_journal(journal) {}
+
+protected:
+    void LateUpdate() override { m_journal->push_back("l.LateUpdate"); }
+
+private:
+    std::vector<std::string>* m_journal;
+};
+
 class SceneTest : public ::testing::Test {
 protected:
     std::vector<std::string> journal;  // outlives the world: destruction hooks write to it
@@ -280,6 +309,53 @@ TEST_F(SceneTest, FrameHooksRunInTheirPhases) {
     order.clear();
     world.engine().Step(0.001);
     EXPECT_EQ(order, (std::vector<std::string>{"input", "transport", "render"}));
+}
+
+// Each hook reaches the components that override it, in the order they were added, whatever else
+// is in the scene; a component that is disabled, enabled again or destroyed keeps that order.
+TEST_F(SceneTest, EachHookRunsInAdditionOrderForTheComponentsThatOverrideIt) {
+    auto* first = SceneObject::Create("A");
+    first->AddComponent<Probe>(&journal, "a");
+    first->AddComponent<Idle>();
+    auto* ticker = SceneObject::Create("B")->AddComponent<Ticker>(&journal);
+    first->AddComponent<LateOnly>(&journal);
+    auto* second = SceneObject::Create("C")->AddComponent<Probe>(&journal, "b");
+    journal.clear();
+    const std::vector<std::string> frame = {"a.FixedUpdate", "b.FixedUpdate", "a.Update",     "t.Update",
+                                            "b.Update",      "a.LateUpdate",  "l.LateUpdate", "b.LateUpdate"};
+    world.engine().Step(0.02);
+    std::vector<std::string> expected = {"a.Start", "b.Start"};
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(journal, expected);
+    for (int i = 0; i < 3; ++i) {
+        journal.clear();
+        world.engine().Step(0.02);
+        EXPECT_EQ(journal, frame) << "frame " << i + 2;
+    }
+
+    ticker->setEnabled(false);
+    journal.clear();
+    world.engine().Step(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                                                 "a.LateUpdate", "l.LateUpdate", "b.LateUpdate"}));
+    ticker->setEnabled(true);
+    journal.clear();
+    world.engine().Step(0.02);
+    EXPECT_EQ(journal, frame);
+
+    Destroy(first);
+    journal.clear();
+    world.engine().Step(0.02);
+    expected = frame;
+    expected.insert(expected.end(), {"a.OnDisable", "a.OnDestroy"});
+    EXPECT_EQ(journal, expected);
+    journal.clear();
+    world.engine().Step(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.FixedUpdate", "t.Update", "b.Update", "b.LateUpdate"}));
+    second->setEnabled(false);
+    journal.clear();
+    world.engine().Step(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"t.Update"}));
 }
 
 }  // namespace
