@@ -11,6 +11,9 @@ void GameAudio::CreateScene(bool bSoundOn) {
     if (!BgMusic::HasInstance() && !SoundEffectMgr::HasInstance()) {
         if (auto tmpl = Resources::LoadTemplate("Prefab/Audio")) Instantiate(*tmpl);
     }
+    // Decoded now, so that no effect waits on its file in the middle of play.
+    for (std::string_view name : SoundName::All)
+        SoundEffectMgr::Instance()->Preload(name);
     BgMusic::Instance()->SetVolume(1);
     BgMusic::Instance()->Enable(bSoundOn, false);
     SoundEffectMgr::Instance()->Enable(bSoundOn);

@@ -17,6 +17,8 @@ inline constexpr std::string_view HeroDie = "HeroDie";
 inline constexpr std::string_view MachineFire = "MachineFire";
 inline constexpr std::string_view Win = "Win";
 inline constexpr std::string_view Lose = "Lose";
+inline constexpr std::string_view All[] = {Click,    LayBomb, FuseTick,    Explode, ItemPickUp, Gold,
+                                           EnemyDie, HeroDie, MachineFire, Win,     Lose};
 }  // namespace SoundName
 
 class GameAudio {

@@ -10,6 +10,10 @@ void SoundEffectMgr::Awake() {
     if (!m_audioParent) m_audioParent = &gameObject();
 }
 
+bool SoundEffectMgr::Preload(std::string_view strSound) const {
+    return AudioClip::Load(m_soundPath + "/" + std::string(strSound)) != nullptr;
+}
+
 bool SoundEffectMgr::PlaySound(std::string_view strSound) {
     if (!m_bEnable) return true;
     const auto clip = AudioClip::Load(m_soundPath + "/" + std::string(strSound));

@@ -18,6 +18,8 @@ class SoundEffectMgr : public SceneSingleton<SoundEffectMgr> {
 public:
     // True and nothing played while disabled; false for a clip that is not there.
     bool PlaySound(std::string_view strSound);
+    // Decodes the clip now rather than at its first play; false when it is not there.
+    bool Preload(std::string_view strSound) const;
     void Enable(bool bEnable) { m_bEnable = bEnable; }
     void SetVolume(float fVolume) { m_fVolume = fVolume; }
 

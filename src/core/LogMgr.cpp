@@ -326,6 +326,7 @@ void LogMgr::DumpLogToFile() {
 }
 
 std::string LogMgr::GetLogPathPrefix(const std::string& strFileNamePrefix) {
+    std::lock_guard lock(m_pathLock);
     if (auto it = m_dictPath.find(strFileNamePrefix); it != m_dictPath.end()) return it->second;
     std::string path = m_settings.dataDir + "/Log/" + strFileNamePrefix + " .txt";
     m_dictPath.emplace(strFileNamePrefix, path);

@@ -129,6 +129,7 @@ private:
     std::vector<LogInfoEx> m_listLogCache;
     std::mutex m_dumpLock;  // one write cycle at a time: the writer's, or the last one at the end
     std::unordered_map<std::string, std::string> m_dictPath;
+    std::mutex m_pathLock;
     std::string m_sDefaultLogFile = "LOG";
     std::atomic<bool> m_bEnableWriteFile{true};
     bool m_bWriteFailing = false;  // reported once until a write succeeds again

@@ -101,6 +101,18 @@ TEST_F(AudioComponentsTest, EnablingWhileEnabledDoesNotRestartAndSwitchingOffSto
     EXPECT_DOUBLE_EQ(source().time(), 0);
 }
 
+TEST_F(AudioComponentsTest, EveryEffectTheGamePlaysIsThereAndShort) {
+    for (std::string_view name : SoundName::All) {
+        SCOPED_TRACE(std::string(name));
+        EXPECT_TRUE(effects().PlaySound(name));
+        const auto clip = AudioClip::Load("SoundEffect/" + std::string(name));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->length(), 0.01);
+        EXPECT_LT(clip->length(), 2.0) << "a stinger at the longest";
+    }
+    EXPECT_EQ(effects().sources().size(), std::size(SoundName::All));
+}
+
 TEST_F(AudioComponentsTest, DisabledEffectsReportSuccessAndMakeNothingAMissingClipFails) {
     EXPECT_FALSE(effects().PlaySound("NoSuchSound"));
     EXPECT_TRUE(effects().sources().empty());
