@@ -9,6 +9,7 @@
 #include "audio/BgMusic.h"
 #include "audio/GameAudio.h"
 #include "audio/SoundEffectMgr.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 
 namespace bg {
@@ -142,6 +143,17 @@ TEST_F(AudioComponentsTest, AFinishedEffectIsRemovedWithinAboutASecondALongerOne
     world.Step(winLength - 1.1 + 1.0 + 0.05);
     EXPECT_EQ(ObjectsNamed("Win"), 0u);
     EXPECT_TRUE(effects().sources().empty());
+}
+
+TEST_F(AudioComponentsTest, ClosingTheMixerFreesTheChunksOfClipsStillHeldAndReopeningDecodesAgain) {
+    const std::shared_ptr<AudioClip> held = source().clip();
+    ASSERT_NE(held->chunk(), nullptr);
+    Audio::Close();
+    EXPECT_EQ(held->chunk(), nullptr) << "a chunk left to a closed mixer can never be freed";
+    const auto again = AudioClip::Load("SoundEffect/Click");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->chunk(), nullptr) << "the cache was emptied with the chunks";
+    EXPECT_TRUE(Audio::IsOpen());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/Log.h"
+#include "engine/audio/AudioClip.h"
 
 namespace bg {
 namespace {
@@ -72,6 +73,7 @@ void Audio::Close() {
     if (!g_open) return;
     Mix_HaltChannel(-1);
     Mix_SetPostMix(nullptr, nullptr);
+    AudioClip::FreeAllChunks();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

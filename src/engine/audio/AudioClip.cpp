@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <SDL_mixer.h>
 
@@ -16,6 +17,10 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
     static std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache;
     return cache;
 }
+std::unordered_set<AudioClip*>& LiveClips() {
+    static std::unordered_set<AudioClip*> live;
+    return live;
+}
 
 double ChunkSeconds(const Mix_Chunk& chunk) {
     int frequency = 0, channels = 0;
@@ -27,11 +32,15 @@ double ChunkSeconds(const Mix_Chunk& chunk) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, double length)
-    : m_name(std::move(name)), m_chunk(chunk), m_length(length) {}
+    : m_name(std::move(name)), m_chunk(chunk), m_length(length) {
+    std::lock_guard lock(g_cacheMutex);
+    LiveClips().insert(this);
+}
 
 AudioClip::~AudioClip() {
-    // Chunks outlive a closed mixer only at process exit, where freeing is moot.
-    if (m_chunk && Audio::IsOpen()) Mix_FreeChunk(m_chunk);
+    std::lock_guard lock(g_cacheMutex);
+    LiveClips().erase(this);
+    if (m_chunk) Mix_FreeChunk(m_chunk);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
@@ -58,6 +67,18 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
 void AudioClip::ClearCache() {
     std::lock_guard lock(g_cacheMutex);
     Cache().clear();
+}
+
+void AudioClip::FreeAllChunks() {
+    std::unordered_map<std::string, std::shared_ptr<AudioClip>> dropped;
+    {
+        std::lock_guard lock(g_cacheMutex);
+        for (AudioClip* clip : LiveClips()) {
+            if (clip->m_chunk) Mix_FreeChunk(clip->m_chunk);
+            clip->m_chunk = nullptr;
+        }
+        dropped.swap(Cache());
+    }
 }
 
 }  // namespace bg

@@ -15,6 +15,9 @@ public:
     // (an error line, once).
     static std::shared_ptr<AudioClip> Load(std::string_view path);
     static void ClearCache();
+    // Frees every decoded chunk, also of clips still held by sources, and empties the cache; the mixer
+    // calls it before it closes, since a chunk cannot be freed after.
+    static void FreeAllChunks();
 
     AudioClip(std::string name, Mix_Chunk* chunk, double length);
     ~AudioClip();
