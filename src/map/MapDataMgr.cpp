@@ -7,11 +7,17 @@
 #include "engine/Resources.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "map/MapTool.h"
 
 namespace bg {
 
 namespace {
 constexpr std::string_view kCustomMapEnding = ".txt";
+
+std::string DescribeProblem(const MapProblem& problem) {
+    return problem.cell ? fmt::format("({0}, {1}): {2}", problem.cell->x, problem.cell->y, problem.what)
+                        : problem.what;
+}
 
 }  // namespace
 
@@ -52,29 +58,54 @@ int MapDataMgr::LastStage(int maxStage) {
     return stage;
 }
 
-std::shared_ptr<MapData> MapDataMgr::LoadMapData(const std::string& mapName, bool bBuiltInMap) {
-    std::string reason;
+std::shared_ptr<MapData> MapDataMgr::ReadMap(const std::string& mapName, bool bBuiltInMap,
+                                             std::string& reason) const {
     // An unsafe name is treated as a file that cannot be read, never as a path.
     if (!IsValidMapName(mapName)) {
         reason = "not a plain map name";
-    } else {
-        // A custom file that is not a plain file or too large to be a map is refused (and logged)
-        // before it is read, so it can neither hang nor exhaust the game.
-        const auto text =
-            bBuiltInMap ? Resources::LoadText("MapData/" + mapName)
-                        : Files::ReadAllText(customMapFolder() + mapName + std::string(kCustomMapEnding),
-                                             MapData::kMaxFileBytes);
-        if (!text || text->empty())
-            reason = "missing, unreadable or empty";
-        else if (auto map = MapData::FromJson(*text, &reason))
-            return std::make_shared<MapData>(std::move(*map));
+        return nullptr;
     }
+    // A custom file that is not a plain file or too large to be a map is refused before it is read,
+    // so it can neither hang nor exhaust the game.
+    const auto text = bBuiltInMap
+                          ? Resources::LoadText("MapData/" + mapName)
+                          : Files::ReadAllText(customMapFolder() + mapName + std::string(kCustomMapEnding),
+                                               MapData::kMaxFileBytes);
+    if (!text || text->empty()) {
+        reason = "missing, unreadable or empty";
+        return nullptr;
+    }
+    auto map = MapData::FromJson(*text, &reason);
+    return map ? std::make_shared<MapData>(std::move(*map)) : nullptr;
+}
+
+std::shared_ptr<MapData> MapDataMgr::LoadMapData(const std::string& mapName, bool bBuiltInMap) {
+    std::string reason;
+    if (auto map = ReadMap(mapName, bBuiltInMap, reason)) return map;
     if (bBuiltInMap)
         Log::Error("MapDataMgr.LoadMapData error: load file {0} failed.", mapName);
     else
         Log::Error("MapDataMgr.LoadMapData error: read file {0} failed.", mapName);
     Log::Info("MapDataMgr.LoadMapData: {0}: {1}", mapName, reason);
     return nullptr;
+}
+
+std::shared_ptr<MapData> MapDataMgr::LoadPlayableCustomMap(const std::string& mapName) {
+    std::shared_ptr<MapData> map = LoadMapData(mapName, false);
+    if (!map) return nullptr;
+    const std::vector<MapProblem> problems = FindMapProblems(*map);
+    if (problems.empty()) return map;
+    Log::Error("MapDataMgr.LoadPlayableCustomMap error: {0} cannot be played: {1}.", mapName,
+               DescribeProblem(problems.front()));
+    return nullptr;
+}
+
+std::string MapDataMgr::CustomMapProblem(const std::string& mapName) const {
+    std::string reason;
+    const std::shared_ptr<MapData> map = ReadMap(mapName, false, reason);
+    if (!map) return reason;
+    const std::vector<MapProblem> problems = FindMapProblems(*map);
+    return problems.empty() ? std::string() : DescribeProblem(problems.front());
 }
 
 bool MapDataMgr::IsCustomMapExist(const std::string& mapName) const {

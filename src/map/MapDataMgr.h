@@ -28,6 +28,11 @@ public:
     static int LastStage(int maxStage);
     // A fresh record, not cached; none (with an error line) when the map cannot be read.
     std::shared_ptr<MapData> LoadMapData(const std::string& mapName, bool bBuiltInMap);
+    // A custom map to play: also none (with an error line) when it fails the map checks.
+    std::shared_ptr<MapData> LoadPlayableCustomMap(const std::string& mapName);
+    // Why a custom map cannot be played (it does not read, or the first problem the map checks
+    // find); empty when it can. Reads the file each time, and logs nothing.
+    std::string CustomMapProblem(const std::string& mapName) const;
     bool IsCustomMapExist(const std::string& mapName) const;
     // Rebuilds the list of custom map names from the folder.
     void SearchAllCustomMap();
@@ -43,6 +48,8 @@ public:
 
 private:
     MapDataMgr() = default;
+    // The record, or none with the reason.
+    std::shared_ptr<MapData> ReadMap(const std::string& mapName, bool bBuiltInMap, std::string& reason) const;
 
     tsl::ordered_map<int, std::shared_ptr<MapData>> m_dictStageMap;
     std::vector<std::string> m_listCustomMap;

@@ -41,6 +41,11 @@ const StringTable& StringDataMgr::dictString() {
         add(DlgGameOverCampaignComplete, "Campaign complete!", "全部关卡通关！");
         add(MsgMapLoadFailed, "{0} cannot be loaded. Back to the last map that could.",
             "无法加载{0}，已返回上一张可用的地图。");
+        add(HintStageLocked, "Win stage {0} to open this stage.", "通过第{0}关后开启本关。");
+        add(MsgCustomMapBroken, "The map \"{0}\" cannot be played: {1}.", "地图“{0}”已损坏，无法游玩：{1}。");
+        add(HintNoCustomMap, "No custom maps yet. Make one in the map editor, or put map files (.txt) in {0}",
+            "还没有自定义地图。可在地图编辑器中制作，或把地图文件（.txt）放入 {0}");
+        add(DlgGameOverScore, "Score: {0}", "得分：{0}");
         add(DlgOffReward_Title1, "First Landing Reward", "首次登陆奖励");
         add(DlgOffReward_Title2, "Offline Revenue", "离线收益");
         add(MsgExitGameConfirm, "Are you sure to quit the game?", "是否退出游戏？");

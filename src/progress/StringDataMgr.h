@@ -38,6 +38,13 @@ public:
     static constexpr std::string_view DlgGameOverCampaignComplete = "DlgGameOverCampaignComplete";
     // A map the host could not load: the map's name.
     static constexpr std::string_view MsgMapLoadFailed = "MsgMapLoadFailed";
+    // The map list: a stage not reached yet (the stage before it), a custom map that cannot be
+    // played (its name and why), no custom maps at all (the folder they are read from).
+    static constexpr std::string_view HintStageLocked = "HintStageLocked";
+    static constexpr std::string_view MsgCustomMapBroken = "MsgCustomMapBroken";
+    static constexpr std::string_view HintNoCustomMap = "HintNoCustomMap";
+    // The game-over title of an endless match: the score.
+    static constexpr std::string_view DlgGameOverScore = "DlgGameOverScore";
     static constexpr std::string_view DlgOffReward_Title1 = "DlgOffReward_Title1";
     static constexpr std::string_view DlgOffReward_Title2 = "DlgOffReward_Title2";
     static constexpr std::string_view MsgExitGameConfirm = "MsgExitGameConfirm";

@@ -141,8 +141,9 @@ void SendPlayers(const MapData& map) {
 
 // False, with the requester told, when the map cannot be read: no match may start without one.
 bool LoadGame(const MsgStartGame& msg, int32_t requester) {
-    std::shared_ptr<MapData> map = msg.bStageMap ? MapDataMgr::Instance().GetStageMapData(msg.nStage)
-                                                 : MapDataMgr::Instance().LoadMapData(msg.customMap, false);
+    std::shared_ptr<MapData> map = msg.bStageMap
+                                       ? MapDataMgr::Instance().GetStageMapData(msg.nStage)
+                                       : MapDataMgr::Instance().LoadPlayableCustomMap(msg.customMap);
     if (!map) {
         Log::Error("ServerMessage.LoadGame error: map {0} did not load; no match starts on it.",
                    msg.bStageMap ? "MapData_" + std::to_string(msg.nStage) : msg.customMap);

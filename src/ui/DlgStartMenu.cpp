@@ -4,6 +4,7 @@
 #include "core/MessageHelper.h"
 #include "engine/SceneObject.h"
 #include "progress/UserDataMgr.h"
+#include "ui/DlgGameSelectMap.h"
 #include "ui/DlgRoleSelect.h"
 #include "ui/DlgStatusBar.h"
 #include "ui/UIManager.h"
@@ -29,6 +30,7 @@ void DlgStartMenu::Awake() {
     if (Button* b = m_btnSelectRole.get())
         b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnSelectRole);
     if (Button* b = m_btnMapEditor.get()) b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnMapEditor);
+    if (Button* b = m_btnSelectMap.get()) b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnSelectMap);
     if (Toggle* t = m_toggleStage.get())
         t->onValueChanged += Delegate<void(bool)>(this, &DlgStartMenu::OnToggleStage);
     if (Toggle* t = m_toggleEndless.get())
@@ -100,6 +102,7 @@ void DlgStartMenu::OnToggleEndless(bool isOn) {
 
 void DlgStartMenu::OnBnStart() {
     CloseDialog();
+    UIManager::Instance().CloseDialog<DlgGameSelectMap>();
     if (IsGameLoaded())
         Game::Instance()->StartGame();
     else if (IsEditorMapLoaded() && editorHooks.startEdit)
@@ -107,8 +110,14 @@ void DlgStartMenu::OnBnStart() {
 }
 
 void DlgStartMenu::OnBnMapEditor() {
+    UIManager::Instance().CloseDialog<DlgGameSelectMap>();
     CustomAnalytics::LogClickBtnMapEditor();
     if (editorHooks.openMapList) editorHooks.openMapList();
+}
+
+void DlgStartMenu::OnBnSelectMap() {
+    if (DlgGameSelectMap* list = UIManager::Instance().OpenDialog<DlgGameSelectMap>())
+        list->ShowStageTab(GlobalData::isSelectStage);
 }
 
 void DlgStartMenu::OnBnSelectRole() {

@@ -23,6 +23,8 @@ public:
 
     void OnBnStart();
     void OnBnSelectRole();
+    // The game's map list, on the tab of the selected map's kind.
+    void OnBnSelectMap();
     // Single-player only: the mode of the games started from here, stored for the next run.
     void SelectMode(GAME_MODE mode);
 

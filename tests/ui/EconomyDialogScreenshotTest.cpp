@@ -89,10 +89,7 @@ class EconomyDialogScreenshotTest : public EconomyDialogScreenshot,
 protected:
     void SetUp() override {
         ASSERT_TRUE(display.ok()) << "no offscreen OpenGL context";
-        PlatformOptions options;
-        options.dataDir = world.dataDir();
-        options.language = GetParam().language;
-        Platform::Init(options);
+        test::UseLanguage(world, GetParam().language);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "UiInput.h"
 #include "ads/ADManager.h"
 #include "engine/SceneObject.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
@@ -67,6 +68,14 @@ protected:
     UiInput input{world};
     Canvas* canvas = Canvas::Create("MainCanvas");
 };
+
+// The platform again over the world's data folder, in a language ("en", "zh") of the test's choice.
+inline void UseLanguage(const TestWorld& world, const char* language) {
+    PlatformOptions options;
+    options.dataDir = world.dataDir();
+    options.language = language;
+    Platform::Init(options);
+}
 
 // Every shown, non-empty text of the dialog fits its box: one-line texts in width, wrapping ones in
 // height. The number of texts checked.

@@ -126,10 +126,7 @@ class GameDialogScreenshotTest : public test::GameDialogFixture, public ::testin
 protected:
     void SetUp() override {
         ASSERT_TRUE(display.ok()) << "no offscreen OpenGL context";
-        PlatformOptions options;
-        options.dataDir = world.dataDir();
-        options.language = GetParam().language;
-        Platform::Init(options);
+        test::UseLanguage(world, GetParam().language);
     }
     test::OffscreenDisplay display{GetParam().width, GetParam().height};
 };
