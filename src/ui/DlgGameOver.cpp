@@ -55,7 +55,12 @@ void DlgGameOver::OnEnable() {
 
 void DlgGameOver::UpdateTitle() {
     if (Image* bg = m_imageWinBG.get()) bg->gameObject().SetActive(GlobalData::isWin);
-    if (Text* title = m_textTitle.get())
+    Text* title = m_textTitle.get();
+    // An endless match is never won or lost: it ends with the hero's score.
+    if (title && Game::HasInstance() && Game::Instance()->overType() == MsgGameOver::OVER_TYPE::SHOW_SCORE)
+        title->setText(
+            StringDataMgr::GetString(StringDataMgr::DlgGameOverScore, Game::Instance()->overScore()));
+    else if (title)
         title->setText(StringDataMgr::GetString(WonLastStage() ? StringDataMgr::DlgGameOverCampaignComplete
                                                 : GlobalData::isWin ? StringDataMgr::DlgGameOverWin
                                                                     : StringDataMgr::DlgGameOverLose));

@@ -219,11 +219,17 @@ void Game::OnGameOver(const MsgGameOver& msg) {
         const size_t index = static_cast<size_t>(it - msg.guids.begin());
         if (index < msg.scores.size()) heroScore = msg.scores[index];
     }
+    m_overType = msg.overType;
+    m_nOverScore = heroScore;
     if (GlobalData::lastLoadIsStage)
         UserScoreMgr::Instance().UpdateUserScore(GlobalData::selectStage, GlobalData::gameMode, heroScore);
     else
         UserScoreMgr::Instance().UpdateUserScore(GlobalData::selectCustomMap, GlobalData::gameMode,
                                                  heroScore);
+    // Won, a stage opens the next in the map list, also for a player who leaves for the menu.
+    if (msg.overType == MsgGameOver::OVER_TYPE::WIN && GlobalData::lastLoadIsStage &&
+        GlobalData::gameMode == GAME_MODE::STAGE)
+        UserDataMgr::Instance().UnlockStage(GlobalData::lastLoadStage + 1);
     if (msg.overType == MsgGameOver::OVER_TYPE::WIN) CelebrateWin();
     // The tune is gone by the time the dialog opens; the stinger says how it went.
     GameAudio::FadeOutMusic(static_cast<float>(GAME_OVER_DIALOG_DELAY));

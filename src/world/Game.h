@@ -60,8 +60,12 @@ public:
     // The stage's map into the map view; nothing without a map view or such a stage.
     void LoadStageMap(int nStage);
     void OnStartGame();
-    // Kill gold, the hero's best score, then the game-over dialog 2 s of game time later.
+    // Kill gold, the hero's best score, the next stage opened by a stage won, then the game-over
+    // dialog 2 s of game time later.
     void OnGameOver(const MsgGameOver& msg);
+    // How the last match ended, and the hero's score in it.
+    MsgGameOver::OVER_TYPE overType() const { return m_overType; }
+    int overScore() const { return m_nOverScore; }
     void OnContinueGame(int playTime);
     void UpdateScore(int nScore, int nKill);
     void GetScore(int& nScore, int& nKill) const;
@@ -151,6 +155,8 @@ private:
     int m_nHeroScore = 0;
     int m_nKill = 0;
     int m_nLife = 0;
+    MsgGameOver::OVER_TYPE m_overType = MsgGameOver::OVER_TYPE::LOSE;
+    int m_nOverScore = 0;
     float m_timeLeft = 0;
     GAME_STATE m_gameState = GAME_STATE::NONE;
     bool m_bTwoButtonPad = false;

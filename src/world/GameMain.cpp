@@ -119,7 +119,10 @@ void GameMain::LoadGame() {
     team.color = COLOR_TYPE::COLOR_1;
     GameFunc::SendMsg(MsgDefine::UpdateTeamInfo, team);
 
-    if (!GlobalData::isSelectStage && !MapDataMgr::Instance().IsCustomMapExist(GlobalData::selectCustomMap))
+    // A custom map deleted or damaged since it was played gives way to the stage.
+    if (!GlobalData::isSelectStage &&
+        (!MapDataMgr::Instance().IsCustomMapExist(GlobalData::selectCustomMap) ||
+         !MapDataMgr::Instance().CustomMapProblem(GlobalData::selectCustomMap).empty()))
         GlobalData::isSelectStage = true;
     Game::Instance()->LoadGame(GAME_MODE::STAGE, GlobalData::isSelectStage, GlobalData::selectStage,
                                GlobalData::selectCustomMap);

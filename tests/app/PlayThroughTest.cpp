@@ -21,10 +21,12 @@
 #include "engine/ui/Text.h"
 #include "input/DlgJoystick.h"
 #include "input/DlgShortcutKey.h"
+#include "map/MapDataMgr.h"
 #include "net/NetworkMgr.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgConfirm.h"
 #include "ui/DlgGameOver.h"
+#include "ui/DlgGameSelectMap.h"
 #include "ui/DlgMenu.h"
 #include "ui/DlgOfflineReward.h"
 #include "ui/DlgStartMenu.h"
@@ -279,6 +281,26 @@ std::string ShortcutShows(DlgShortcutKey& bar, const std::string& item) {
                numShown = num->gameObject().activeInHierarchy();
     if (addShown == numShown) return "?";
     return addShown ? "+" : num->gameObject().GetComponent<Text>()->text();
+}
+
+// The mouse alone, after stage 1 was won: the map list from the start menu, stage 1 and then stage 2
+// chosen, each loaded behind the list with its preview drawn, and stage 2 started from the list.
+TEST_F(PlayThrough, TheMapListPicksStageTwoAfterStageOneWasWonAndStartsIt) {
+    ASSERT_TRUE(display.ok());
+    UseSavedData(BLASTGRID_TEST_DATA "/stage1-won-data");
+    Launch();
+    ASSERT_TRUE(Play("pick-stage2.txt"));
+
+    UIManager& ui = UIManager::Instance();
+    Game* game = Game::Instance();
+    EXPECT_FALSE(ui.GetDialog<DlgGameSelectMap>());
+    EXPECT_FALSE(ui.GetDialog<DlgStartMenu>());
+    EXPECT_EQ(game->gameState(), GAME_STATE::PLAYING);
+    EXPECT_TRUE(GlobalData::lastLoadIsStage);
+    EXPECT_EQ(GlobalData::lastLoadStage, 2);
+    EXPECT_EQ(GlobalData::selectStage, 2);
+    EXPECT_EQ(Prefs::GetInt("KeyCurrentStage", 0), 2);
+    EXPECT_EQ(MapLayer::Instance()->GetMapSize(), MapDataMgr::Instance().GetStageMapData(2)->mapSize);
 }
 
 TEST_F(PlayThrough, TheShortcutBarCountsWhatTheHeroHoldsAfterPickUpsAndAcrossStages) {

@@ -248,6 +248,43 @@ TEST_F(GameController, ACustomMapsScoreGoesUnderItsName) {
     GlobalData::lastLoadIsStage = true;
 }
 
+struct UnlockCase {
+    const char* name;
+    GAME_MODE mode;
+    bool isStage;
+    MsgGameOver::OVER_TYPE over;
+    int maxReached;
+};
+
+class StageUnlock : public GameController, public ::testing::WithParamInterface<UnlockCase> {};
+
+// Won, stage 4 opens stage 5 in the map list at once, not only once stage 5 starts.
+TEST_P(StageUnlock, OnlyAStageWonInTheCampaignOpensTheNext) {
+    const UnlockCase& c = GetParam();
+    UserDataMgr::Instance().UnlockStage(4);
+    GlobalData::gameMode = c.mode;
+    GlobalData::lastLoadIsStage = c.isStage;
+    GlobalData::lastLoadStage = GlobalData::selectStage = 4;
+    MsgGameOver over = Over({"hero"}, {30});
+    over.overType = c.over;
+    game->OnGameOver(over);
+    EXPECT_EQ(UserDataMgr::Instance().maxStageReached(), c.maxReached);
+    EXPECT_EQ(game->overType(), c.over);
+    EXPECT_EQ(game->overScore(), 30);
+    GlobalData::gameMode = GAME_MODE::STAGE;
+    GlobalData::lastLoadIsStage = true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, StageUnlock,
+    ::testing::Values(UnlockCase{"StageWon", GAME_MODE::STAGE, true, MsgGameOver::OVER_TYPE::WIN, 5},
+                      UnlockCase{"StageLost", GAME_MODE::STAGE, true, MsgGameOver::OVER_TYPE::LOSE, 4},
+                      UnlockCase{"CustomMapWon", GAME_MODE::STAGE, false, MsgGameOver::OVER_TYPE::WIN, 4},
+                      UnlockCase{"EndlessScore", GAME_MODE::ENDLESS, true, MsgGameOver::OVER_TYPE::SHOW_SCORE,
+                                 4},
+                      UnlockCase{"VersusWon", GAME_MODE::VERSUS, true, MsgGameOver::OVER_TYPE::WIN, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameController, KillsBecomePlainGoldAndTheDialogOpensTwoSecondsOfGameTimeLater) {
     Canvas::Create("MainCanvas");
     game->OnStartGame();

@@ -160,6 +160,7 @@ struct BackgroundCase {
     std::vector<int> startedStages;  // stages started in earlier runs, in order
     bool customMapChosen;
     bool customMapExists;
+    bool customMapBroken;
     bool expectStage;
     int expectStageNumber;
 };
@@ -180,7 +181,8 @@ TEST_P(BackgroundGame, IsTheLastStageReachedOrTheChosenCustomMap) {
     if (c.customMapChosen) user.SetCurrentStage(false, user.currentStage(), "castle");
     if (c.customMapExists) {
         std::filesystem::create_directories(MapDataMgr::Instance().customMapFolder());
-        std::ofstream(MapDataMgr::Instance().customMapFolder() + "castle.txt") << MapData().ToJson();
+        std::ofstream(MapDataMgr::Instance().customMapFolder() + "castle.txt")
+            << (c.customMapBroken ? std::string("{\"mapSize\":") : MapData().ToJson());
     }
     user.setLastUserRole(ROLE_TYPE::Bomber_Normal2);
     const auto& loads = w.inbox.Capture<MsgStartGame>(MsgDefine::LoadGame);
@@ -206,13 +208,14 @@ TEST_P(BackgroundGame, IsTheLastStageReachedOrTheChosenCustomMap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, BackgroundGame,
-    ::testing::Values(BackgroundCase{"FirstStart", {}, false, false, true, 1},
-                      BackgroundCase{"HighestReachedWins", {8, 3}, false, false, true, 8},
-                      BackgroundCase{"Stage34", {34}, false, false, true, 34},
-                      BackgroundCase{"AllReachedKeepsTheCurrent", {35, 12}, false, false, true, 12},
-                      BackgroundCase{"CurrentClamped", {40}, false, false, true, 35},
-                      BackgroundCase{"CustomMap", {4}, true, true, false, 4},
-                      BackgroundCase{"MissingCustomMap", {4}, true, false, true, 4}),
+    ::testing::Values(BackgroundCase{"FirstStart", {}, false, false, false, true, 1},
+                      BackgroundCase{"HighestReachedWins", {8, 3}, false, false, false, true, 8},
+                      BackgroundCase{"Stage34", {34}, false, false, false, true, 34},
+                      BackgroundCase{"AllReachedKeepsTheCurrent", {35, 12}, false, false, false, true, 12},
+                      BackgroundCase{"CurrentClamped", {40}, false, false, false, true, 35},
+                      BackgroundCase{"CustomMap", {4}, true, true, false, false, 4},
+                      BackgroundCase{"MissingCustomMap", {4}, true, false, false, true, 4},
+                      BackgroundCase{"BrokenCustomMap", {4}, true, true, true, true, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
