@@ -4,6 +4,7 @@
 
 #include "core/GoFunc.h"
 #include "editor/DlgRoleAttribute.h"
+#include "editor/ToggleReclick.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "map/MapDataMgr.h"
@@ -45,6 +46,12 @@ void DlgMapEditor::Awake() {
         if (Button* b = button->get()) b->onClick += Delegate<void()>(this, handler);
     if (InputField* field = m_inputMapTime.get())
         field->onEndEdit += Delegate<void(const std::string&)>(this, &DlgMapEditor::OnMapTimeEndEdit);
+    // Create, pressed again while on, opens or closes the kind list.
+    if (Toggle* t = m_toggleCreate.get())
+        t->gameObject().GetOrAddComponent<ToggleReclick>()->onReclick +=
+            Delegate<void()>::Bound(this, [this] {
+                if (SceneObject* panel = m_objectListPanel.get()) panel->SetActive(!panel->activeSelf());
+            });
 }
 
 void DlgMapEditor::OnEnable() {

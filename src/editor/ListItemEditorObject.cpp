@@ -1,5 +1,6 @@
 #include "editor/ListItemEditorObject.h"
 
+#include "editor/ToggleReclick.h"
 #include "engine/SceneObject.h"
 #include "world/RoleSprite.h"
 
@@ -8,6 +9,9 @@ namespace bg {
 void ListItemEditorObject::Awake() {
     if (Toggle* t = toggle())
         t->onValueChanged += Delegate<void(bool)>(this, &ListItemEditorObject::OnToggle);
+    // The kind chosen already, chosen again, closes the list too.
+    gameObject().GetOrAddComponent<ToggleReclick>()->onReclick +=
+        Delegate<void()>::Bound(this, [this] { cbSelectType.Invoke(m_createType); });
 }
 
 void ListItemEditorObject::SetObjectType(CREATE_TYPE objectType) {

@@ -63,6 +63,20 @@ TEST_F(EditorDialogs, TheKindListOffersEverythingTheCreateOperationPlacesWithSto
     EXPECT_TRUE(record().dictRole.empty());
     input.Click(PointOf(dlg, "Tools/BtnRedo"));
     EXPECT_EQ(record().dictRole.size(), 1u);
+
+    // Create pressed again while on closes and reopens the list; the chosen kind chosen again closes it.
+    input.Click(PointOf(dlg, "Tools/Create"));
+    EXPECT_TRUE(Shown(dlg, "KindPanel"));
+    input.Click(PointOf(dlg, "Tools/Create"));
+    EXPECT_FALSE(Shown(dlg, "KindPanel"));
+    input.Click(PointOf(dlg, "Tools/Create"));
+    ASSERT_TRUE(Shown(dlg, "KindPanel"));
+    world.StepFrames(1);
+    const auto again =
+        RectTransformUtility::ScreenCorners(*ghost->gameObject().GetComponent<RectTransform>());
+    input.Click((again[0] + again[2]) * 0.5f);
+    EXPECT_FALSE(Shown(dlg, "KindPanel"));
+    EXPECT_EQ(editor->createType(), CREATE_TYPE::Ghost);
 }
 
 TEST_F(EditorDialogs, NewMapWithoutTouchingAnythingIsFourteenByFourteenMeadow) {

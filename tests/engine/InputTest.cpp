@@ -189,12 +189,13 @@ TEST(InputScript, ReadsEveryKindOfLineAndFeedsThemWhenDue) {
 1    pad_axis 1 TriggerLeft 0.5
 1    pad_down 1 DPadUp
 2    focus false
+2.5  text  my   map
 3    quit
 )",
                                            "script");
     ASSERT_TRUE(script);
     const auto& e = script->entries();
-    ASSERT_EQ(e.size(), 7u);
+    ASSERT_EQ(e.size(), 8u);
     EXPECT_EQ(e[0].event.type, T::MouseDown);  // sorted by time
     EXPECT_EQ(e[0].event.position, Vector2(640, 360));
     EXPECT_EQ(e[1].event.key, KeyCode::RightArrow);
@@ -203,6 +204,8 @@ TEST(InputScript, ReadsEveryKindOfLineAndFeedsThemWhenDue) {
     EXPECT_FLOAT_EQ(e[3].event.value, 0.5f);
     EXPECT_EQ(e[4].event.padButton, PadButton::DPadUp);
     EXPECT_EQ(e[5].event.value, 0);
+    EXPECT_EQ(e[6].event.type, T::TextInput);
+    EXPECT_EQ(e[6].event.text, "my map");
 
     auto feed = *script;
     Input::BeginFrame();
@@ -216,7 +219,7 @@ TEST(InputScript, RefusesLinesThatDoNotReadNamingTheLine) {
     for (const char* line :
          {"key_down Space", "-1 key_down Space", "0.5 key_down Spacebar", "0.5 key_down",
           "0.5 mouse_down 5 1 1", "0.5 mouse_move 1", "0.5 touch_down -1 1 1", "0.5 pad_down 0 Z",
-          "0.5 focus maybe", "0.5 quit now", "0.5 jump", "nan quit", "0.5 wheel inf"}) {
+          "0.5 focus maybe", "0.5 quit now", "0.5 jump", "nan quit", "0.5 wheel inf", "0.5 text"}) {
         SCOPED_TRACE(line);
         test::LogCapture log;
         EXPECT_FALSE(InputScript::Parse(std::string("0 key_up A\n") + line, "s.txt"));

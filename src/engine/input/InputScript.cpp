@@ -74,6 +74,12 @@ bool ReadEvent(const std::string& kind, const std::vector<std::string>& a, Input
         e.value = n(1) && a[0] == "true" ? 1.0f : 0.0f;
         return n(1) && (a[0] == "true" || a[0] == "false");
     }
+    if (kind == "text") {
+        e.type = T::TextInput;
+        for (const std::string& word : a)
+            e.text += (e.text.empty() ? "" : " ") + word;
+        return !a.empty();
+    }
     if (kind == "quit") {
         e.type = T::Quit;
         return n(0);

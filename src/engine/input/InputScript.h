@@ -9,6 +9,7 @@
 //   2.0  pad_connect  0                 pad_disconnect PAD
 //   2.1  pad_down     0 A               pad_up PAD BUTTON, pad_axis PAD AXIS VALUE
 //   3.0  focus        false
+//   3.5  text         my map            typed text (the words joined by single spaces)
 //   9.0  quit
 #include <optional>
 #include <string>
