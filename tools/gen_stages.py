@@ -77,14 +77,14 @@ STAGES = {
             enemies=e(BALLOON, n=3) + e(TIGER), wall_share=0.58, specials=[], gold=3),
     3: dict(ground=TYPE2, stone=STONE2, walls=[WALL2], variation="rooms",
             enemies=e(BALLOON, n=3) + e(TIGER, n=2), wall_share=0.60, specials=[ITEM_PASS_BOMB], gold=3,
-            play_time=180),
+            play_time=200),
     4: dict(ground=TYPE1, stone=STONE3, walls=[WALL3, WALL3, WALL], variation="corridors",
             enemies=e(BALLOON, n=2) + e(TIGER, n=2) + e(LEOPARD, 4),
             wall_share=0.62, specials=[ITEM_PASS_WALL], gold=3, play_time=180, draw=5),
     5: dict(ground=TYPE3, stone=STONE4, walls=[WALL2, WALL3], variation="mixed",
             enemies=e(BALLOON, n=2) + e(TIGER, n=3) + e(LEOPARD, 4, n=2),
             wall_share=0.64, specials=[ITEM_INVINCIBLE_SHORT_TIME, ITEM_IGNORE_FRIEND_DAMAGE], gold=4,
-            play_time=180),
+            play_time=200),
     # Plain bombers.
     6: dict(**MEADOW, variation="classic", new=[NORMAL],
             enemies=e(NORMAL, n=2) + e(BALLOON, n=3) + e(TIGER, n=2),
@@ -170,7 +170,7 @@ STAGES = {
              wall_share=0.60, specials=[ITEM_PASS_STONE], gold=3, play_time=180),
     27: dict(**SAND, variation="rooms", new=[SUDDEN, SUDDEN2, MAKER_SUDDEN],
              enemies=e(SUDDEN, n=2) + e(SUDDEN2) + e(MAKER_SUDDEN, PICK) + e(TIGER, n=3) + e(BALLOON, n=2)
-             + e(GHOST, 2, 2, n=2),
+             + e(GHOST, 2, 2),
              wall_share=0.62, specials=[ITEM_INVINCIBLE_SHORT_TIME, ITEM_PASS_BOMB], gold=4, play_time=240),
     # Mixes, on larger maps.
     28: dict(**PAVED, variation="mixed", size=(35, 21),
@@ -187,7 +187,7 @@ STAGES = {
              wall_share=0.63, specials=[ITEM_PASS_BOMB, ITEM_ADD_TIME], gold=3, play_time=210),
     31: dict(**MEADOW, variation="rooms", size=(35, 21),
              enemies=e(MACHINE_RAY_R1, 3, PICK, 8) + e(MACHINE_REBOUND, 3, PICK, 0.8) + e(INV_NORMAL, 3, 1)
-             + e(INV_EXPLODE, 3, 1) + e(TARGET5, 2, 1, 20) + e(THROW3X, 2, 1, 20) + e(SUDDEN, n=2)
+             + e(INV_EXPLODE, 3, 1) + e(TIGER) + e(THROW3X, 2, 1, 20) + e(SUDDEN)
              + e(COIN, 6, 3, n=2) + e(GHOST, 3, 3, n=2),
              wall_share=0.63, specials=[ITEM_IGNORE_FRIEND_DAMAGE, ITEM_PASS_STONE], gold=4, play_time=210),
     32: dict(**SAND, variation="mixed", size=(41, 23),
