@@ -7,7 +7,7 @@
 #include "ads/CustomAnalytics.h"
 #include "ai/rolebehavior/ActionBase.h"
 #include "core/DialogHooks.h"
-#include "editor/DlgSetMapSize.h"
+#include "editor/DlgEditorSelectMap.h"
 #include "editor/MapEditor.h"
 #include "input/DlgGamePad.h"
 #include "input/DlgJoystick.h"
@@ -26,6 +26,7 @@
 #include "ui/DlgContinue.h"
 #include "ui/DlgDebugInfo.h"
 #include "ui/DlgGameOver.h"
+#include "ui/DlgGameSelectMap.h"
 #include "ui/DlgMenu.h"
 #include "ui/DlgOfflineReward.h"
 #include "ui/DlgStartMenu.h"
@@ -122,9 +123,16 @@ void InstallDialogHooks() {
         if (editor && (editor->isEditing() || editor->isMapLoaded())) editor->ExitEditor();
     };
     DlgStartMenu::editorHooks = {
-        [] { UIManager::Instance().OpenDialog<DlgSetMapSize>(); },
+        [] {
+            UIManager::Instance().CloseDialog<DlgGameSelectMap>();
+            if (auto* list = UIManager::Instance().OpenDialog<DlgEditorSelectMap>())
+                list->ShowStageTab(false);
+        },
         [] { return MapEditor::HasInstance() && MapEditor::Instance()->isMapLoaded(); },
-        [] { MapEditor::Instance()->StartEdit(); }};
+        [] {
+            UIManager::Instance().CloseDialog<DlgEditorSelectMap>();
+            MapEditor::Instance()->StartEdit();
+        }};
     DialogHooks::enablePadKey = [](bool open, bool enablePad1, bool enablePad2) {
         UIManager& ui = UIManager::Instance();
         DlgJoystick* pad = open ? ui.OpenDialog<DlgJoystick>() : ui.GetDialog<DlgJoystick>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/DlgEditorSelectMap.h"
 #include "editor/MapEditor.h"
 #include "ui/DlgStartMenu.h"
 #include "ui/UIManager.h"
@@ -51,6 +52,7 @@ void DlgSetMapSize::OnGround(bool isOn, GROUND_TYPE groundType) {
 void DlgSetMapSize::OnBnOK() {
     CloseDialog();
     UIManager& ui = UIManager::Instance();
+    ui.CloseDialog<DlgEditorSelectMap>();
     ui.CloseDialog<DlgStartMenu>();
     Game::Instance()->UnloadGame();
     MapEditor* editor = MapEditor::Instance();

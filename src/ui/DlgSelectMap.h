@@ -67,6 +67,8 @@ protected:
 
     // Whether the data is a choice this tab can make: a stage reached, or a custom map that plays.
     bool IsValidSelection(const ListItemData& data) const;
+    // Points the preview at the centre of the map view.
+    void PointPreviewAtMap();
 
     WidgetRef<RectTransform> m_mapList{this, "Panel/ListView/Content"};
     std::string m_templateItem = "UIPrefabs/ListItemCommon";
@@ -91,7 +93,6 @@ private:
     void ShowMapInfo();
     void CreatePreview();
     void DestroyPreview();
-    void PointPreviewAtMap();
     Routine FollowLoadedMap();
 
     std::vector<Ref<ListItemCommon>> m_listItems;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "EditorWorld.h"
+#include "editor/DlgEditorSelectMap.h"
 #include "editor/DlgEditorStatusBar.h"
 #include "editor/DlgMapEditor.h"
 #include "editor/DlgRoleAttribute.h"
@@ -206,11 +207,17 @@ TEST_F(EditorDialogs, TheStartMenuLeadsIntoTheEditorAndTheMenusMainMenuLeadsOut)
     ASSERT_NE(menu, nullptr);
     world.StepFrames(2);
     input.Click(PointOf(menu, "BtnMapEditor"));
+    auto* list = UIManager::Instance().GetDialog<DlgEditorSelectMap>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isStageTab());
+    world.StepFrames(1);
+    input.Click(PointOf(list, "BtnNewMap"));
     auto* size = UIManager::Instance().GetDialog<DlgSetMapSize>();
     ASSERT_NE(size, nullptr);
     input.Click(PointOf(size, "Panel/BtnOK"));
     EXPECT_TRUE(editor->isEditing());
     EXPECT_EQ(UIManager::Instance().GetDialog<DlgStartMenu>(), nullptr);
+    EXPECT_EQ(UIManager::Instance().GetDialog<DlgEditorSelectMap>(), nullptr);
 
     auto* bar = UIManager::Instance().GetDialog<DlgEditorStatusBar>();
     ASSERT_NE(bar, nullptr);
@@ -222,6 +229,34 @@ TEST_F(EditorDialogs, TheStartMenuLeadsIntoTheEditorAndTheMenusMainMenuLeadsOut)
     EXPECT_FALSE(editor->isMapLoaded());
     EXPECT_EQ(UIManager::Instance().GetDialog<DlgMapEditor>(), nullptr);
     EXPECT_EQ(UIManager::Instance().GetDialog<DlgEditorStatusBar>(), nullptr);
+}
+
+}  // namespace
+}  // namespace bg::test
+
+namespace bg::test {
+namespace {
+
+TEST_F(EditorDialogs, TheEditorsMapListPreviewsAChosenCustomMapAndEditsIt) {
+    editor->CreateNewMap({6, 5}, GROUND_TYPE::TYPE2, false);
+    editor->setCreateType(CREATE_TYPE::WALL);
+    ASSERT_TRUE(editor->CreateAt({2, 2}));
+    editor->setMapName("listed");
+    ASSERT_TRUE(editor->SaveMap().saved);
+    editor->UnloadMap();
+
+    auto* list = UIManager::Instance().OpenDialog<DlgEditorSelectMap>();
+    ASSERT_NE(list, nullptr);
+    list->ShowStageTab(false);
+    list->OnSelectMap(ListItemData(std::string("listed")));
+    ASSERT_NE(editor->mapData(), nullptr);
+    EXPECT_FALSE(editor->isEditing()) << "only previewed";
+    EXPECT_EQ(editor->mapName(), "listed");
+    EXPECT_EQ(map->mapData().get(), editor->mapData().get());
+    list->OnBnEdit();
+    EXPECT_TRUE(editor->isEditing());
+    EXPECT_EQ(record().dictBlock.at(Vector2(2, 2)), MAP_ITEM::WALL);
+    EXPECT_EQ(UIManager::Instance().GetDialog<DlgEditorSelectMap>(), nullptr);
 }
 
 }  // namespace
