@@ -133,6 +133,7 @@ void InstallDialogHooks() {
             UIManager::Instance().CloseDialog<DlgEditorSelectMap>();
             MapEditor::Instance()->StartEdit();
         }};
+    DialogHooks::escapeTaken = [] { return UIManager::Instance().keyFocus().TakesEscape(); };
     DialogHooks::enablePadKey = [](bool open, bool enablePad1, bool enablePad2) {
         UIManager& ui = UIManager::Instance();
         DlgJoystick* pad = open ? ui.OpenDialog<DlgJoystick>() : ui.GetDialog<DlgJoystick>();

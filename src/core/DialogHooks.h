@@ -51,6 +51,9 @@ struct DialogHooks {
     // pad opened first when open, else only on an open pad.
     static inline std::function<void(bool open, bool enablePad1, bool enablePad2)> enablePadKey;
 
+    // Whether Escape belongs to an open dialog this frame (it closes that one rather than asking to quit).
+    static inline std::function<bool()> escapeTaken;
+
     static void Open(GameDialog dialog) {
         if (show) show(dialog, true);
     }

@@ -16,6 +16,9 @@ namespace bg {
 class DlgGamePadCommon : public DlgBase {
     BG_COMPONENT(DlgGamePadCommon)
 public:
+    // Stays up during play: the keys steer the game, not a focus in it.
+    bool TakesKeyFocus() const override { return false; }
+    bool SteersWithKeys() const override { return true; }
     Event<Vector2> onDirectionDown;
     Event<Vector2> onDirectionPress;
     Event<Vector2> onDirectionUp;

@@ -11,6 +11,8 @@ namespace bg {
 class DlgShortcutKey : public DlgBase {
     BG_COMPONENT(DlgShortcutKey)
 public:
+    // Stays up during play: the keys steer the game, not a focus in it.
+    bool TakesKeyFocus() const override { return false; }
     static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgShortcutKey"}); }
 
     void OnBtnItemShoe();

@@ -56,6 +56,7 @@ void DlgBase::CheckSetTop() {
 
 void DlgBase::Update() {
     if (m_isSetTopWhenClicked) CheckSetTop();
+    UIManager::Instance().keyFocus().Step();
 }
 
 const std::vector<DialogClass>& DialogCatalog::All() {
@@ -68,6 +69,6 @@ std::vector<DialogClass>& DialogCatalog::Entries() {
 }
 
 BG_REGISTER_ABSTRACT_COMPONENT(DlgBase, Component, BG_FIELD(m_ignoreCloseAll),
-                               BG_FIELD(m_isSetTopWhenClicked))
+                               BG_FIELD(m_isSetTopWhenClicked), BG_FIELD(m_defaultFocus))
 
 }  // namespace bg

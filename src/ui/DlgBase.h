@@ -57,9 +57,18 @@ public:
     void CloseDialog();
     // Raises the dialog when the focused object changed to one inside it.
     void CheckSetTop();
+    // Whether the keys and controllers steer a focus through its controls when it is on top; panels
+    // that stay up during play (status bar, pads) do not.
+    virtual bool TakesKeyFocus() const { return true; }
+    // Whether the keys steer the game while it stands above every dialog that takes key focus.
+    virtual bool SteersWithKeys() const { return false; }
+    // The path of the control the key focus starts on; empty: the first in reading order.
+    const std::string& defaultFocus() const { return m_defaultFocus; }
     static bool IsPointerOverUINode(Transform* uiNode, Vector2 screenPos, bool bCheckGraphic,
                                     bool bCheckRaycast);
 
+    // Closed, and perhaps still playing its exit.
+    bool isClosed() const { return m_closed; }
     const std::string& idDialog() const { return m_idDialog; }
     void setIdDialog(std::string id) { m_idDialog = std::move(id); }
     bool isIgnoreCloseAll() const { return m_ignoreCloseAll; }
@@ -74,11 +83,13 @@ protected:
     bool m_ignoreCloseAll = false;
     bool m_isSetTopWhenClicked = true;
     Ref<SceneObject> m_objLastSelected;
+    std::string m_defaultFocus;
 
 private:
     friend class UIManager;
     std::string m_idDialog;
     std::type_index m_dialogType = typeid(DlgBase);
+    bool m_closed = false;
 };
 
 // The registered dialog classes.

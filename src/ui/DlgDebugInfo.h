@@ -17,6 +17,8 @@ namespace bg {
 class DlgDebugInfo : public DlgBase {
     BG_COMPONENT(DlgDebugInfo)
 public:
+    // Stays up during play: the keys steer the game, not a focus in it.
+    bool TakesKeyFocus() const override { return false; }
     static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"DlgDebugInfo"}); }
 
     // The shown text keeps its newest part up to this size.

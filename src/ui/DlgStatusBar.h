@@ -16,6 +16,8 @@ namespace bg {
 class DlgStatusBar : public DlgBase {
     BG_COMPONENT(DlgStatusBar)
 public:
+    // Stays up during play: the keys steer the game, not a focus in it.
+    bool TakesKeyFocus() const override { return false; }
     static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgStatusBar"}); }
 
     // Whole minutes and the remaining whole seconds of the time left: 125.7 gives "2:05".

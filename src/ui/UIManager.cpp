@@ -79,6 +79,7 @@ void UIManager::EnterMulti(std::type_index type, const std::string& idDialog, Dl
 
 void UIManager::Finish(DlgBase& dlg) {
     const Ref<DlgBase> ref(&dlg);
+    dlg.m_closed = true;
     dlg.OnExit();
     // An animated dialog destroys itself when its exit animation ends. Others go at the end of the
     // frame: the close may come from a handler of the dialog itself.

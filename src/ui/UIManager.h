@@ -13,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
+#include "ui/DialogFocus.h"
 #include "ui/DlgBase.h"
 
 namespace bg {
@@ -81,6 +82,7 @@ public:
     void ResumeHideDialog();
 
     bool IsPointerOverDlg(Vector2 screenPos);
+    DialogFocus& keyFocus() { return m_keyFocus; }
     // Looked up again while there is none, so a canvas made after the first use is found.
     Canvas* GetMainCanvas();
 
@@ -104,6 +106,7 @@ private:
     tsl::ordered_map<std::type_index, Ref<DlgBase>> m_dictHideDlg;
     tsl::ordered_map<std::string, Ref<DlgBase>> m_dictMultiInstDlg;
     Ref<Canvas> m_mainCanvas;
+    DialogFocus m_keyFocus;
 };
 
 }  // namespace bg

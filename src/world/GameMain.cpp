@@ -100,6 +100,7 @@ void GameMain::Update() {
     // Over the start-up dialogs, so that it is read first.
     if (m_startedUp) ShowSaveProblemOnce();
     if (!Input::GetKeyDown(KeyCode::Escape) || !DialogHooks::confirm) return;
+    if (DialogHooks::escapeTaken && DialogHooks::escapeTaken()) return;
     DialogHooks::confirm(
         "ExitConfirm", StringDataMgr::GetString(StringDataMgr::MsgExitGameConfirm), true,
         [] { Platform::Quit(); }, nullptr);

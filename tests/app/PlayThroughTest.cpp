@@ -13,6 +13,7 @@
 #include "NetTestSupport.h"
 #include "OffscreenDisplay.h"
 #include "TestWorld.h"
+#include "UiInput.h"
 #include "engine/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
@@ -218,6 +219,36 @@ TEST_F(PlayThrough, AZigZagThroughThePillarLanesOfStageOneWithTurnsPressedEarlyO
                 walked += (heroTrack[i].second - heroTrack[i - 1].second).magnitude();
         EXPECT_GT(walked, 0.15f) << "stalled at " << t << " s near " << HeroAt(t).x << "," << HeroAt(t).z;
     }
+}
+
+TEST_F(PlayThrough, EscapeClosesTheTopDialogAndAsksToQuitOnlyWhenNoneIsOpen) {
+    Launch();
+    world.StepFrames(10);
+    UIManager& ui = UIManager::Instance();
+    const auto escape = [this] {
+        for (InputEvent::Type type : {InputEvent::Type::KeyDown, InputEvent::Type::KeyUp}) {
+            Input::BeginFrame();
+            Input::Feed(test::UiInput::Key(type, KeyCode::Escape));
+            world.StepFrames(1);
+        }
+        world.Step(1);  // exit animations end
+    };
+    ASSERT_TRUE(ui.GetDialog<DlgOfflineReward>());
+    escape();
+    EXPECT_FALSE(ui.GetDialog<DlgOfflineReward>()) << "Escape closed the reward box";
+    EXPECT_FALSE(ui.GetMultiDialog<DlgConfirm>("ExitConfirm")) << "and did not ask to quit";
+    ASSERT_TRUE(ui.GetDialog<DlgStartMenu>());
+
+    escape();
+    EXPECT_TRUE(ui.GetMultiDialog<DlgConfirm>("ExitConfirm")) << "the start menu has no close: asks to quit";
+    escape();
+    EXPECT_FALSE(ui.GetMultiDialog<DlgConfirm>("ExitConfirm")) << "Escape answers no";
+    EXPECT_FALSE(Platform::IsQuitRequested());
+
+    ASSERT_TRUE(ui.OpenDialog<DlgMenu>());
+    escape();
+    EXPECT_FALSE(ui.GetDialog<DlgMenu>());
+    EXPECT_FALSE(ui.GetMultiDialog<DlgConfirm>("ExitConfirm"));
 }
 
 TEST_F(PlayThrough, ThreeOwnBombsOnTheTinyMapEndInTheGameOverDialogAndContinue) {
