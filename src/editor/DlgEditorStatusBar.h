@@ -10,6 +10,8 @@ namespace bg {
 class DlgEditorStatusBar : public DlgBase {
     BG_COMPONENT(DlgEditorStatusBar)
 public:
+    // Stays up while editing: the arrow keys move the cursor, not a focus in it.
+    bool TakesKeyFocus() const override { return false; }
     static auto Attributes() {
         return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgEditorStatusBar"});
     }

@@ -19,6 +19,8 @@ namespace bg {
 class DlgMapEditor : public DlgBase {
     BG_COMPONENT(DlgMapEditor)
 public:
+    // Stays up while editing: the arrow keys move the cursor, not a focus in it.
+    bool TakesKeyFocus() const override { return false; }
     static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgMapEditor"}); }
 
     void OnSelectCreateType(CREATE_TYPE objectType);

@@ -63,6 +63,9 @@ TEST_F(GameMainScene, StartsTheHostLoadsTheLastStageAndOffersTheFirstStartGold) 
 }
 
 TEST_F(GameMainScene, EscapeAsksAndOnlyOkQuits) {
+    // Over the first-start reward box Escape would close that box; over the start menu it asks.
+    UIManager::Instance().CloseDialog<DlgOfflineReward>();
+    world.StepFrames(1);
     input.KeyPress(KeyCode::Escape);
     auto* box = UIManager::Instance().GetMultiDialog<DlgConfirm>("ExitConfirm");
     ASSERT_TRUE(box);
