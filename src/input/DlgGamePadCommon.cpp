@@ -43,12 +43,15 @@ const std::array<FireKey, 4> kFireKeys{{
 // How far a stick leans before it steers.
 constexpr float kStickDeadZone = 0.5f;
 
+// Keys typed into a text field (a map's name in the editor) neither steer nor fire.
 bool KeyHeld(KeyCode key, KeyCode alias) {
+    if (Input::textInputActive()) return false;
     return Input::GetKey(key) || (alias != KeyCode::None && Input::GetKey(alias));
 }
 
 template <bool (*Key)(KeyCode), bool (*Pad)(int, PadButton)>
 bool AnyFire(const FireKey& fire) {
+    if (Input::textInputActive()) return false;
     if (Key(fire.key) || (fire.alias != KeyCode::None && Key(fire.alias))) return true;
     if (!fire.padButton) return false;
     for (int pad : Input::connectedPads())

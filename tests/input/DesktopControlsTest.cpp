@@ -188,5 +188,16 @@ TEST_F(DesktopControls, AKeyWinsOverTheController) {
     EXPECT_EQ(events.Take(), (Raised{"up(-1,0)", "down(0,1)", "press(0,1)"}));
 }
 
+TEST_F(DesktopControls, KeysTypedIntoATextFieldNeitherSteerNorFire) {
+    Input::setTextInputActive(true);
+    input.Frame({Key(Type::KeyDown, KeyCode::W), Key(Type::KeyDown, KeyCode::J)});
+    input.Frame({Key(Type::KeyUp, KeyCode::J)});
+    EXPECT_TRUE(events.Take().empty());
+    Input::setTextInputActive(false);
+    input.Frame();
+    EXPECT_EQ(events.Take(), (Raised{"down(0,1)", "press(0,1)"}))
+        << "a key still held steers once typing ends";
+}
+
 }  // namespace
 }  // namespace bg
