@@ -7,6 +7,18 @@ namespace bg {
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() {
+    m_baseHooks |= 1u << kFixedUpdateList;
+}
+
+void Component::Update() {
+    m_baseHooks |= 1u << kUpdateList;
+}
+
+void Component::LateUpdate() {
+    m_baseHooks |= 1u << kLateUpdateList;
+}
+
 Transform& Component::transform() const {
     return m_owner->transform();
 }

@@ -38,9 +38,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks. Their own versions tell the engine that a component leaves them alone,
+    // and it stops calling them: a frame costs only the hooks that are used.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -48,8 +50,14 @@ private:
     friend class SceneObject;
     friend class Engine;
 
+    // The engine's lists, one per per-frame hook, and the one of components waiting for Start.
+    enum List : uint8_t { kFixedUpdateList, kUpdateList, kLateUpdateList, kPendingStartList, kListCount };
+    static constexpr size_t kNotListed = SIZE_MAX;
+
     SceneObject* m_owner = nullptr;
     size_t m_engineSlot = 0;
+    size_t m_listSlot[kListCount] = {kNotListed, kNotListed, kNotListed, kNotListed};
+    uint8_t m_baseHooks = 0;  // a bit per hook list whose base version ran
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

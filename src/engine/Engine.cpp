@@ -103,9 +103,7 @@ void Engine::Frame(double realDt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.inFixedStep = true;
         RunPendingStarts();
-        ForEachLiveComponent([](Component* c) {
-            if (c->m_started) Guarded([c] { c->FixedUpdate(); });
-        });
+        RunHookList(Component::kFixedUpdateList, &Component::FixedUpdate);
         RunHooks(FramePhase::PhysicsStep);
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = false;
@@ -113,13 +111,9 @@ void Engine::Frame(double realDt) {
     if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
     RunPendingStarts();
-    ForEachLiveComponent([](Component* c) {
-        if (c->m_started) Guarded([c] { c->Update(); });
-    });
+    RunHookList(Component::kUpdateList, &Component::Update);
     RunRoutines();
-    ForEachLiveComponent([](Component* c) {
-        if (c->m_started) Guarded([c] { c->LateUpdate(); });
-    });
+    RunHookList(Component::kLateUpdateList, &Component::LateUpdate);
 
     RunHooks(FramePhase::EndOfFrame);
     ProcessPendingDestroy();
@@ -127,22 +121,41 @@ void Engine::Frame(double realDt) {
     RunHooks(FramePhase::Render);
 }
 
-template <typename Fn>
-void Engine::ForEachLiveComponent(Fn&& fn) {
-    const size_t n = m_components.size();  // components added during the walk wait for the next one
+void Engine::RunHookList(Component::List list, void (Component::*hook)()) {
+    std::vector<Component*>& v = m_lists[list];
+    const size_t n = v.size();  // components added during the walk wait for the next one
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_enableNotified) fn(c);
+        Component* c = v[i];
+        if (!c || !c->m_enableNotified || !c->m_started) continue;
+        Guarded([c, hook] { (c->*hook)(); });
+        // Still listed (not destroyed by its own hook), and the hook was the base's: never again.
+        if (v[i] == c && (c->m_baseHooks & (1u << list))) Unlist(c, list);
     }
 }
 
 void Engine::RunPendingStarts() {
-    ForEachLiveComponent([](Component* c) {
-        if (!c->m_started) {
-            c->m_started = true;
-            Guarded([c] { c->Start(); });
-        }
-    });
+    std::vector<Component*>& v = m_lists[Component::kPendingStartList];
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = v[i];
+        if (!c || !c->m_enableNotified) continue;  // a disabled one waits until it is enabled
+        Unlist(c, Component::kPendingStartList);
+        c->m_started = true;
+        Guarded([c] { c->Start(); });
+    }
+}
+
+void Engine::Unlist(Component* c, Component::List list) {
+    size_t& slot = c->m_listSlot[list];
+    if (slot == Component::kNotListed) return;
+    m_lists[list][slot] = nullptr;
+    slot = Component::kNotListed;
+    m_listHoles[list] = true;
+}
+
+void Engine::UnlistAll(Component* c) {
+    for (int list = 0; list < Component::kListCount; ++list)
+        Unlist(c, static_cast<Component::List>(list));
 }
 
 void Engine::RunHooks(FramePhase phase) {
@@ -175,6 +188,10 @@ SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component* c) {
     c->m_engineSlot = m_components.size();
     m_components.push_back(c);
+    for (int list = 0; list < Component::kListCount; ++list) {
+        c->m_listSlot[list] = m_lists[list].size();
+        m_lists[list].push_back(c);
+    }
 }
 
 void Engine::Destroy(Object* target) {
@@ -245,6 +262,7 @@ void Engine::DestroyObjectNow(SceneObject* obj) {
         for (auto& c : o->m_components) {
             c->MarkDead();
             m_components[c->m_engineSlot] = nullptr;
+            UnlistAll(c.get());
         }
         o->MarkDead();
         m_objects[o->m_engineSlot].reset();
@@ -263,12 +281,25 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->m_awoken) Guarded([&] { c->OnDestroy(); });
     c->MarkDead();
     m_components[c->m_engineSlot] = nullptr;
+    UnlistAll(c);
     auto& list = c->m_owner->m_components;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     m_needsCompaction = true;
 }
 
 void Engine::Compact() {
+    for (int list = 0; list < Component::kListCount; ++list) {
+        if (!m_listHoles[list]) continue;
+        m_listHoles[list] = false;
+        std::vector<Component*>& v = m_lists[list];
+        size_t kept = 0;
+        for (Component* c : v)
+            if (c) {
+                c->m_listSlot[list] = kept;
+                v[kept++] = c;
+            }
+        v.resize(kept);
+    }
     if (!m_needsCompaction) return;
     m_needsCompaction = false;
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });

@@ -115,6 +115,9 @@ private:
     void Frame(double realDt);
     void RunHooks(FramePhase phase);
     void RunPendingStarts();
+    void RunHookList(Component::List list, void (Component::*hook)());
+    void Unlist(Component* c, Component::List list);
+    void UnlistAll(Component* c);
     void RunRoutines();
     void ProcessPendingDestroy();
     void Compact();
@@ -124,8 +127,6 @@ private:
     bool IsRoutineReady(const RoutineWait& w) const;
     void ResumeRoutine(size_t index, Routine::Handle h);
     void StopEntry(RoutineEntry& e);
-    template <typename Fn>
-    void ForEachLiveComponent(Fn&& fn);
 
     std::unique_ptr<Clock> m_clock;
     Timing m_timing;
@@ -134,6 +135,10 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;  // creation order; null slots until compaction
     std::vector<Component*> m_components;                 // registration order; null slots until compaction
+    // Per hook, the components that may override it, in registration order (null slots until
+    // compaction); then the components not started yet.
+    std::vector<Component*> m_lists[Component::kListCount];
+    bool m_listHoles[Component::kListCount] = {};
     std::vector<Object*> m_pendingDestroy;
     std::vector<RoutineEntry> m_routines;
     RoutineId m_nextRoutineId = 1;
