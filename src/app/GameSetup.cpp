@@ -28,6 +28,7 @@
 #include "ui/DlgGameOver.h"
 #include "ui/DlgGameSelectMap.h"
 #include "ui/DlgMenu.h"
+#include "ui/DlgHostRoom.h"
 #include "ui/DlgOfflineReward.h"
 #include "ui/DlgStartMenu.h"
 #include "ui/DlgStatusBar.h"
@@ -63,6 +64,8 @@ void ShowGameDialog(GameDialog dialog, bool open) {
             return ShowDialog<DlgWaiting>(open);
         case GameDialog::Continue:
             return ShowDialog<DlgContinue>(open);
+        case GameDialog::HostRoom:
+            return ShowDialog<DlgHostRoom>(open);
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace bg {
 
-enum class GameDialog { StartMenu, OfflineReward, StatusBar, ShortcutKeys, GameOver, Waiting, Continue };
+enum class GameDialog { StartMenu, OfflineReward, StatusBar, ShortcutKeys, GameOver, Waiting, Continue, HostRoom };
 
 // The game controller's handlers of the pad's directions and fire buttons 1 and 2.
 struct GamePadHandlers {

@@ -107,6 +107,7 @@ void OnCtrlDialog(const MsgCtrlDialog& msg) {
 }
 
 void OnStartGame(NetMessage&) {
+    DialogHooks::Close(GameDialog::HostRoom);
     Game::Instance()->OnStartGame();
 }
 

@@ -55,6 +55,9 @@ const StringTable& StringDataMgr::dictString() {
         add(MsgSaveMapWarning, "Note: {0}.", "注意：{0}。");
         add(MsgSaveMapError, "The map was not saved: {0}.", "地图未保存：{0}。");
         add(MsgMapNameRefused, "The name \"{0}\" cannot be used: it {1}.", "名称“{0}”不可用：{1}。");
+        add(DlgLanRoomName, "Room name", "房间名称");
+        add(DlgLanRoomNameHint, "Players on the local network see the room under this name.",
+            "局域网内的玩家会看到这个房间名称。");
         add(HintOwnRoleLevel, "You can get this role after level {0}.", "第{0}关后解锁该角色。");
         add(HintVideoNotReady, "Reward video is not ready.", "奖励视频还未加载完成。");
         add(HintLackOfGold, "Lack of gold coins!", "金币不足，购买失败！");

@@ -55,6 +55,8 @@ public:
     static constexpr std::string_view MsgSaveMapWarning = "MsgSaveMapWarning";
     static constexpr std::string_view MsgSaveMapError = "MsgSaveMapError";
     static constexpr std::string_view MsgMapNameRefused = "MsgMapNameRefused";
+    static constexpr std::string_view DlgLanRoomName = "DlgLanRoomName";
+    static constexpr std::string_view DlgLanRoomNameHint = "DlgLanRoomNameHint";
     static constexpr std::string_view HintOwnRoleLevel = "HintOwnRoleLevel";
     static constexpr std::string_view HintVideoNotReady = "HintVideoNotReady";
     static constexpr std::string_view HintLackOfGold = "HintLackOfGold";

@@ -5,6 +5,7 @@
 #include "engine/SceneObject.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgGameSelectMap.h"
+#include "ui/DlgLanGame.h"
 #include "ui/DlgRoleSelect.h"
 #include "ui/DlgStatusBar.h"
 #include "ui/UIManager.h"
@@ -31,6 +32,10 @@ void DlgStartMenu::Awake() {
         b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnSelectRole);
     if (Button* b = m_btnMapEditor.get()) b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnMapEditor);
     if (Button* b = m_btnSelectMap.get()) b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnSelectMap);
+    if (Button* b = m_btnLan.get()) {
+        b->gameObject().SetActive(true);
+        b->onClick += Delegate<void()>(this, &DlgStartMenu::OnBnLan);
+    }
     if (Toggle* t = m_toggleStage.get())
         t->onValueChanged += Delegate<void(bool)>(this, &DlgStartMenu::OnToggleStage);
     if (Toggle* t = m_toggleEndless.get())
@@ -118,6 +123,12 @@ void DlgStartMenu::OnBnMapEditor() {
 void DlgStartMenu::OnBnSelectMap() {
     if (DlgGameSelectMap* list = UIManager::Instance().OpenDialog<DlgGameSelectMap>())
         list->ShowStageTab(GlobalData::isSelectStage);
+}
+
+void DlgStartMenu::OnBnLan() {
+    CloseDialog();
+    GlobalData::isSinglePlayer = false;
+    UIManager::Instance().OpenDialog<DlgLanGame>();
 }
 
 void DlgStartMenu::OnBnSelectRole() {

@@ -40,7 +40,9 @@ public:
     };
     static inline EditorHooks editorHooks;
 
-    // Hidden in the template: LAN play shows it and subscribes to its onClick.
+    // Multi-player: the LAN dialog, to join a room or host one.
+    void OnBnLan();
+
     Button* lanButton() const { return m_btnLan.get(); }
 
 protected:

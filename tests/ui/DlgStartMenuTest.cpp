@@ -8,6 +8,7 @@
 #include "core/MessageHelper.h"
 #include "engine/platform/Prefs.h"
 #include "progress/UserDataMgr.h"
+#include "ui/DlgLanGame.h"
 #include "ui/DlgRoleSelect.h"
 #include "ui/UIManager.h"
 #include "world/Game.h"
@@ -114,7 +115,7 @@ TEST_F(DlgStartMenuTest, TheModeChoiceSetsTheModeOverTheMapAndIsRememberedAcross
     EXPECT_EQ(TextOf(menu, "MapPlate/Text"), "Campaign · Stage 2");
 }
 
-TEST_F(DlgStartMenuTest, AMultiPlayerMenuLeavesTheModeAloneAndTheLanButtonWaitsHidden) {
+TEST_F(DlgStartMenuTest, AMultiPlayerMenuLeavesTheModeAloneAndTheLanButtonOpensTheLanDialog) {
     UserDataMgr::Instance().setSinglePlayerMode(GAME_MODE::ENDLESS);
     GlobalData::isSinglePlayer = false;
     GlobalData::gameMode = GAME_MODE::VERSUS;
@@ -126,7 +127,12 @@ TEST_F(DlgStartMenuTest, AMultiPlayerMenuLeavesTheModeAloneAndTheLanButtonWaitsH
     EXPECT_EQ(GlobalData::gameMode, GAME_MODE::VERSUS);
 
     ASSERT_NE(menu->lanButton(), nullptr);
-    EXPECT_FALSE(menu->lanButton()->gameObject().activeSelf());
+    ASSERT_TRUE(menu->lanButton()->gameObject().activeSelf());
+    GlobalData::isSinglePlayer = true;
+    ClickOn(menu, "BtnLan");
+    EXPECT_FALSE(GlobalData::isSinglePlayer);
+    EXPECT_TRUE(UIManager::Instance().GetDialog<DlgLanGame>());
+    EXPECT_FALSE(UIManager::Instance().GetDialog<DlgStartMenu>());
 }
 
 TEST_F(DlgStartMenuTest, StartClosesTheMenu) {

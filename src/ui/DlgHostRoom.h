@@ -1,0 +1,49 @@
+#pragma once
+// The LAN room: one line per player, each choosing team, colour and bomber kind on its own line. The
+// host alone starts the match; Back leaves the room (a host's room closes for everyone) for the LAN
+// dialog. A lost connection leaves it the same way.
+#include <string>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "net/MsgRecords.h"
+#include "ui/DlgBase.h"
+#include "ui/ListItemPlayerInfo.h"
+
+namespace bg {
+
+class DlgHostRoom : public DlgBase {
+    BG_COMPONENT(DlgHostRoom)
+public:
+    static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgHostRoom"}); }
+
+    void SetHostMode(bool bHost);
+    bool isHost() const { return m_bHost; }
+    // The line of that player, or none.
+    ListItemPlayerInfo* FindLine(const std::string& guidPlayer) const;
+    int lineCount() const;
+
+    void OnPlayerEnter(const MsgPlayerInfo& msg);
+    void OnPlayerLeave(const MsgRoleGuid& msg);
+    void OnUpdateTeamInfo(const std::string& guid);
+    void OnDisconnect();
+    void OnBnStart();
+    void OnBnBack();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::string m_templateItem = "UIPrefabs/ListItemPlayerInfo";
+    WidgetRef<RectTransform> m_content{this, "Content"};
+    WidgetRef<SceneObject> m_serverUI{this, "ServerUI"};
+    WidgetRef<Button> m_btnStart{this, "BtnStart"};
+    WidgetRef<Button> m_btnBack{this, "BtnBack"};
+    WidgetRef<Text> m_textMode{this, "Mode"};
+    bool m_bHost = false;
+};
+
+}  // namespace bg

@@ -1,0 +1,114 @@
+#include "ui/DlgLanGame.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "net/ConnectMgr.h"
+#include "net/GameClient.h"
+#include "net/NetworkMgr.h"
+#include "progress/StringDataMgr.h"
+#include "progress/UserDataMgr.h"
+#include "ui/DlgHostRoom.h"
+#include "ui/DlgInputField.h"
+#include "ui/UIManager.h"
+#include "world/Game.h"
+#include "world/GlobalData.h"
+
+namespace bg {
+
+void DlgLanGame::Awake() {
+    DlgLanGameBase::Awake();
+    if (Button* b = m_btnCreateHost.get()) b->onClick += Delegate<void()>(this, &DlgLanGame::OnBnCreateHost);
+    if (Toggle* t = m_toggleVersus.get())
+        t->onValueChanged += Delegate<void(bool)>(this, &DlgLanGame::OnToggleVersus);
+    if (Toggle* t = m_toggleStage.get()) t->onValueChanged += Delegate<void(bool)>(this, &DlgLanGame::OnToggleStage);
+}
+
+void DlgLanGame::OnEnable() {
+    DlgLanGameBase::OnEnable();
+    GlobalData::isSinglePlayer = false;
+    if (GlobalData::gameMode != GAME_MODE::STAGE) GlobalData::gameMode = GAME_MODE::VERSUS;
+    if (Toggle* t = m_toggleVersus.get()) t->SetIsOnWithoutNotify(GlobalData::gameMode == GAME_MODE::VERSUS);
+    if (Toggle* t = m_toggleStage.get()) t->SetIsOnWithoutNotify(GlobalData::gameMode == GAME_MODE::STAGE);
+    NetworkMgr& network = NetworkMgr::Instance();
+    network.setMaxConnections(MAX_GUESTS);
+    if (InputField* f = m_inputSetName.get()) f->SetTextWithoutNotify(UserDataMgr::Instance().GetUserName());
+    if (InputField* f = m_inputServerPort.get()) f->SetTextWithoutNotify(std::to_string(network.serverPort()));
+    cbEditUserNameFinish += Delegate<void(const std::string&)>(this, &DlgLanGame::StoreUserName);
+    cbBtnJoinServer += Delegate<void(const LanServerInfo&)>(this, &DlgLanGame::JoinServer);
+}
+
+void DlgLanGame::OnDisable() {
+    DlgLanGameBase::OnDisable();
+    cbEditUserNameFinish -= Delegate<void(const std::string&)>(this, &DlgLanGame::StoreUserName);
+    cbBtnJoinServer -= Delegate<void(const LanServerInfo&)>(this, &DlgLanGame::JoinServer);
+}
+
+void DlgLanGame::OnToggleVersus(bool isOn) {
+    if (isOn) GlobalData::gameMode = GAME_MODE::VERSUS;
+}
+
+void DlgLanGame::OnToggleStage(bool isOn) {
+    if (isOn) GlobalData::gameMode = GAME_MODE::STAGE;
+}
+
+void DlgLanGame::StoreUserName(const std::string& name) {
+    if (!name.empty()) UserDataMgr::Instance().SetUserName(name);
+}
+
+void DlgLanGame::OnBnCreateHost() {
+    const Ref<DlgLanGame> self(this);
+    DlgInputField::Ask(StringDataMgr::GetString(StringDataMgr::DlgLanRoomName),
+                       StringDataMgr::GetString(StringDataMgr::DlgLanRoomNameHint),
+                       [self](const std::string& name) {
+                           DlgLanGame* dlg = self.get();
+                           if (!dlg) return;
+                           NetworkMgr::Instance().setServerName(name);
+                           LanDiscovery::active()->setServerName(name);
+                           dlg->OnSelectMapFinish();
+                       },
+                       nullptr, NetworkMgr::Instance().serverName());
+}
+
+void DlgLanGame::OnSelectMapFinish() {
+    if (GlobalData::selectStage < 1)
+        GlobalData::selectStage = GlobalData::lastLoadStage > 0 ? GlobalData::lastLoadStage : 1;
+    GlobalData::isSelectStage = true;
+    DlgHostRoom* room = UIManager::Instance().OpenDialog<DlgHostRoom>();
+    if (room) room->SetHostMode(true);
+    // The room's host replaces the start-up host and its game behind the menu.
+    Game::Instance()->UnloadGame();
+    GlobalData::HeroId.clear();
+    if (!ConnectMgr::Instance().CreateHost()) {
+        UIManager::Instance().CloseDialog<DlgHostRoom>();
+        Game::Instance()->ReturnToOwnHost(false);
+        return;
+    }
+    NetworkMgr& network = NetworkMgr::Instance();
+    network.OpenToRemotePlayers();
+    CloseDialog();
+    LanDiscovery* discovery = LanDiscovery::active();
+    discovery->setServerPort(network.serverPort());
+    discovery->setServerName(network.serverName());
+    discovery->StartAsServer();
+}
+
+void DlgLanGame::JoinServer(const LanServerInfo& info) {
+    // A guest's device hosts nothing of its own while it plays in another's room.
+    Game::Instance()->UnloadGame();
+    ConnectMgr::Instance().StopConnect();
+    GlobalData::HeroId.clear();
+    if (!NetworkMgr::Instance().StartupClient(info.serverIP, info.serverPort)) {
+        Log::Error("DlgLanGame.JoinServer error: cannot join {0}:{1}.", info.serverIP, info.serverPort);
+        Game::Instance()->ReturnToOwnHost(false);
+        return;
+    }
+    GameClient::Instance().OnStartClient();
+    CloseDialog();
+    if (DlgHostRoom* room = UIManager::Instance().OpenDialog<DlgHostRoom>()) room->SetHostMode(false);
+}
+
+BG_REGISTER_DIALOG(DlgLanGame, DlgLanGameBase, BG_FIELD(m_btnCreateHost), BG_FIELD(m_toggleVersus),
+                   BG_FIELD(m_toggleStage))
+
+}  // namespace bg

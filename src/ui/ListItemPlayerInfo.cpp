@@ -1,0 +1,93 @@
+#include "ui/ListItemPlayerInfo.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Enum.h"
+#include "net/GameFunc.h"
+#include "net/MsgDefine.h"
+#include "net/MsgRecords.h"
+#include "progress/OwnRoleInfoMgr.h"
+#include "server/TeamInfoUtility.h"
+#include "world/GlobalData.h"
+
+namespace bg {
+
+void ListItemPlayerInfo::Awake() {
+    std::vector<std::string> names;
+    for (const OwnRoleInfo& role : OwnRoleInfoMgr::Instance().GetOwnRoleInfo()) {
+        if (!role.bOwn) continue;
+        m_listRoleType.push_back(role.roleType);
+        names.push_back(EnumName(role.roleType));
+    }
+    if (Dropdown* d = m_selectTeam.get()) {
+        d->ClearOptions();
+        d->AddOptions({"Team 1", "Team 2", "Team 3", "Team 4"});
+        d->onValueChanged += Delegate<void(int)>(this, &ListItemPlayerInfo::OnTeamChanged);
+    }
+    if (Dropdown* d = m_selectColor.get()) {
+        d->ClearOptions();
+        d->AddOptions({"Blue", "Pink", "Teal", "Violet", "Magenta"});
+        d->onValueChanged += Delegate<void(int)>(this, &ListItemPlayerInfo::OnColorChanged);
+    }
+    if (Dropdown* d = m_selectRole.get()) {
+        d->ClearOptions();
+        d->AddOptions(names);
+        d->onValueChanged += Delegate<void(int)>(this, &ListItemPlayerInfo::OnRoleChanged);
+    }
+}
+
+void ListItemPlayerInfo::SetPlayer(const CPlayerInfo& info, bool bLocal, bool bVersus) {
+    m_info = info;
+    if (Text* t = m_text.get()) t->setText(info.userName);
+    if (Dropdown* d = m_selectTeam.get()) d->setInteractable(bLocal && bVersus);
+    if (Dropdown* d = m_selectColor.get()) d->setInteractable(bLocal);
+    if (Dropdown* d = m_selectRole.get()) d->setInteractable(bLocal);
+}
+
+void ListItemPlayerInfo::UpdateTeamInfo(const std::string& guid, TEAM team, ROLE_TYPE roleType, COLOR_TYPE color) {
+    m_teamInfo = {guid, team, roleType, color};
+    if (Dropdown* d = m_selectTeam.get()) d->SetValueWithoutNotify(TeamInfoUtility::Team2Value(team));
+    if (Dropdown* d = m_selectColor.get()) d->SetValueWithoutNotify(TeamInfoUtility::ColorType2Value(color));
+    const auto kind = std::find(m_listRoleType.begin(), m_listRoleType.end(), roleType);
+    if (Dropdown* d = m_selectRole.get(); d && kind != m_listRoleType.end())
+        d->SetValueWithoutNotify(static_cast<int>(kind - m_listRoleType.begin()));
+}
+
+bool ListItemPlayerInfo::IsLocalLine() const {
+    return !m_teamInfo.guid.empty() && m_teamInfo.guid == GlobalData::HeroId;
+}
+
+void ListItemPlayerInfo::Send(const CTeamInfo& change) {
+    if (!IsLocalLine()) return;
+    MsgTeamInfo msg;
+    msg.guid = change.guid;
+    msg.team = change.team;
+    msg.roleType = change.roleType;
+    msg.color = change.color;
+    GameFunc::SendMsg(MsgDefine::UpdateTeamInfo, msg);
+}
+
+void ListItemPlayerInfo::OnTeamChanged(int value) {
+    CTeamInfo change = m_teamInfo;
+    change.team = TeamInfoUtility::Value2Team(value);
+    Send(change);
+}
+
+void ListItemPlayerInfo::OnColorChanged(int value) {
+    CTeamInfo change = m_teamInfo;
+    change.color = TeamInfoUtility::Value2ColorType(value);
+    Send(change);
+}
+
+void ListItemPlayerInfo::OnRoleChanged(int value) {
+    if (value < 0 || value >= static_cast<int>(m_listRoleType.size())) return;
+    CTeamInfo change = m_teamInfo;
+    change.roleType = m_listRoleType[static_cast<size_t>(value)];
+    Send(change);
+}
+
+BG_REGISTER_COMPONENT(ListItemPlayerInfo, Component, BG_FIELD(m_text), BG_FIELD(m_selectTeam),
+                      BG_FIELD(m_selectColor), BG_FIELD(m_selectRole))
+
+}  // namespace bg
