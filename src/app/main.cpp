@@ -26,6 +26,7 @@
 #include "engine/render/GLBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "net/NetworkMgr.h"
 #include "world/GameMain.h"
 #include "world/StageViewer.h"
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     bg::LogMgr::InitInstance();
     if (options.seed) bg::Random::Seed(*options.seed);
     if (!options.lanBroadcast.empty()) bg::NetDiscovery::SetBroadcastAddress(options.lanBroadcast);
+    if (options.port > 0) bg::NetworkMgr::Instance().setServerPort(options.port);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

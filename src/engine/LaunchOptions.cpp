@@ -99,6 +99,11 @@ LaunchParseResult ParseLaunchOptions(const std::vector<std::string>& args,
             }
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--input-script") o.inputScript = v;
+        } else if (a == "--port") {
+            int port = 0;
+            if (!value(v) || !ParseNumber(v, port) || port < 1 || port > 65535)
+                return Refused("--port needs a port from 1 to 65535");
+            o.port = port;
         } else if (a == "--lan-broadcast") {
             in_addr parsed{};
             if (!value(v) || inet_pton(AF_INET, v.c_str(), &parsed) != 1)
@@ -141,6 +146,7 @@ std::string LaunchUsage(const std::string& program) {
         "  --input-script FILE   feed timed input events from FILE\n"
         "  --real-time           with --input-script: real time at the frame cap (benchmarks)\n"
         "  --verbose             mirror every log line to stderr\n"
+        "  --port N              the first port the game's host listens on (default 7777)\n"
         "  --lan-broadcast ADDR  announce LAN rooms to this address only\n"
         "  --help                this text\n",
         program);

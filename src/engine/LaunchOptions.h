@@ -21,6 +21,7 @@ struct LaunchOptions {
     int64_t frames = 0;  // 0: until quit
     std::string screenshot;
     std::string inputScript;
+    int port = 0;              // the first port the game's host tries; 0: the game's own
     std::string lanBroadcast;  // the IPv4 address LAN rooms are announced to; empty: every interface's
     bool realTime = false;  // an input script keeps the system clock and the frame cap
 };

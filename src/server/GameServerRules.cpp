@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/AppConst.h"
+#include "engine/Log.h"
 #include "net/MsgDefine.h"
 #include "net/NetworkFunc.h"
 #include "net/NetworkMgr.h"
@@ -61,6 +62,7 @@ void GameServer::PrepareRebornPlayer(const SRole& role) {
     auto it = m_dictLife.find(role.guid());
     if (it == m_dictLife.end()) return;
     it.value() = std::max(0, it->second - 1);
+    Log::Info("GameServer: player {0} lost a life, {1} left.", role.guid(), it->second);
     SendLife(role.guid(), it->second);
     SaveRebornInfo(role);
 }

@@ -50,15 +50,17 @@ void DlgHostRoom::OnDisable() {
                                   MessageHandler<const MsgRoleGuid&>(this, &DlgHostRoom::OnPlayerLeave));
     MessageHelper::RemoveListener(MessageName::UPDATE_TEAM_INFO,
                                   MessageHandler<const std::string&>(this, &DlgHostRoom::OnUpdateTeamInfo));
-    MessageHelper::RemoveListener(MessageName::DISCONNECT, MessageHandler<>(this, &DlgHostRoom::OnDisconnect));
+    MessageHelper::RemoveListener(MessageName::DISCONNECT,
+                                  MessageHandler<>(this, &DlgHostRoom::OnDisconnect));
 }
 
 void DlgHostRoom::SetHostMode(bool bHost) {
     m_bHost = bHost;
     if (SceneObject* ui = m_serverUI.get()) ui->SetActive(bHost);
     if (Text* t = m_textMode.get())
-        t->setText(StringDataMgr::GetString(GlobalData::gameMode == GAME_MODE::VERSUS ? StringDataMgr::ModeVersus
-                                                                                      : StringDataMgr::ModeStage));
+        t->setText(StringDataMgr::GetString(GlobalData::gameMode == GAME_MODE::VERSUS
+                                                ? StringDataMgr::ModeVersus
+                                                : StringDataMgr::ModeStage));
 }
 
 ListItemPlayerInfo* DlgHostRoom::FindLine(const std::string& guidPlayer) const {
@@ -108,7 +110,8 @@ void DlgHostRoom::OnUpdateTeamInfo(const std::string& guid) {
 }
 
 void DlgHostRoom::OnPlayerLeave(const MsgRoleGuid& msg) {
-    if (ListItemPlayerInfo* line = FindLine(msg.guid)) Engine::Instance().DestroyImmediate(&line->gameObject());
+    if (ListItemPlayerInfo* line = FindLine(msg.guid))
+        Engine::Instance().DestroyImmediate(&line->gameObject());
 }
 
 void DlgHostRoom::OnDisconnect() {

@@ -21,19 +21,21 @@ void DlgLanGame::Awake() {
     if (Button* b = m_btnCreateHost.get()) b->onClick += Delegate<void()>(this, &DlgLanGame::OnBnCreateHost);
     if (Toggle* t = m_toggleVersus.get())
         t->onValueChanged += Delegate<void(bool)>(this, &DlgLanGame::OnToggleVersus);
-    if (Toggle* t = m_toggleStage.get()) t->onValueChanged += Delegate<void(bool)>(this, &DlgLanGame::OnToggleStage);
+    if (Toggle* t = m_toggleStage.get())
+        t->onValueChanged += Delegate<void(bool)>(this, &DlgLanGame::OnToggleStage);
 }
 
 void DlgLanGame::OnEnable() {
     DlgLanGameBase::OnEnable();
     GlobalData::isSinglePlayer = false;
-    if (GlobalData::gameMode != GAME_MODE::STAGE) GlobalData::gameMode = GAME_MODE::VERSUS;
+    GlobalData::gameMode = GAME_MODE::VERSUS;
     if (Toggle* t = m_toggleVersus.get()) t->SetIsOnWithoutNotify(GlobalData::gameMode == GAME_MODE::VERSUS);
     if (Toggle* t = m_toggleStage.get()) t->SetIsOnWithoutNotify(GlobalData::gameMode == GAME_MODE::STAGE);
     NetworkMgr& network = NetworkMgr::Instance();
     network.setMaxConnections(MAX_GUESTS);
     if (InputField* f = m_inputSetName.get()) f->SetTextWithoutNotify(UserDataMgr::Instance().GetUserName());
-    if (InputField* f = m_inputServerPort.get()) f->SetTextWithoutNotify(std::to_string(network.serverPort()));
+    if (InputField* f = m_inputServerPort.get())
+        f->SetTextWithoutNotify(std::to_string(network.serverPort()));
     cbEditUserNameFinish += Delegate<void(const std::string&)>(this, &DlgLanGame::StoreUserName);
     cbBtnJoinServer += Delegate<void(const LanServerInfo&)>(this, &DlgLanGame::JoinServer);
 }
@@ -58,16 +60,17 @@ void DlgLanGame::StoreUserName(const std::string& name) {
 
 void DlgLanGame::OnBnCreateHost() {
     const Ref<DlgLanGame> self(this);
-    DlgInputField::Ask(StringDataMgr::GetString(StringDataMgr::DlgLanRoomName),
-                       StringDataMgr::GetString(StringDataMgr::DlgLanRoomNameHint),
-                       [self](const std::string& name) {
-                           DlgLanGame* dlg = self.get();
-                           if (!dlg) return;
-                           NetworkMgr::Instance().setServerName(name);
-                           LanDiscovery::active()->setServerName(name);
-                           dlg->OnSelectMapFinish();
-                       },
-                       nullptr, NetworkMgr::Instance().serverName());
+    DlgInputField::Ask(
+        StringDataMgr::GetString(StringDataMgr::DlgLanRoomName),
+        StringDataMgr::GetString(StringDataMgr::DlgLanRoomNameHint),
+        [self](const std::string& name) {
+            DlgLanGame* dlg = self.get();
+            if (!dlg) return;
+            NetworkMgr::Instance().setServerName(name);
+            LanDiscovery::active()->setServerName(name);
+            dlg->OnSelectMapFinish();
+        },
+        nullptr, NetworkMgr::Instance().serverName());
 }
 
 void DlgLanGame::OnSelectMapFinish() {

@@ -53,16 +53,26 @@ void DlgLanGameBase::OnReceivedBroadcast(const LanServerInfo& info) {
 void DlgLanGameBase::RebuildServerList() {
     RectTransform* list = m_serverList.get();
     if (!list) return;
-    const std::vector<Transform*> children = list->transform().children();
-    for (Transform* child : children)
-        Engine::Instance().DestroyImmediate(&child->gameObject());
+    // The lines shown are refilled in place, so that a press on a Join button is not lost to a
+    // rebuild between the button going down and coming up.
+    std::vector<ListItemLocalServer*> lines;
+    for (Transform* child : list->transform().children())
+        if (auto* line = child->gameObject().GetComponent<ListItemLocalServer>()) lines.push_back(line);
+    size_t shown = 0;
     for (const auto& [address, info] : m_servers.servers()) {
-        auto* item = GoFunc::LoadSceneObject<ListItemLocalServer>(m_templateListItem, &list->transform(), true);
-        if (!item) break;
+        ListItemLocalServer* item = shown < lines.size() ? lines[shown] : nullptr;
+        if (!item) {
+            item = GoFunc::LoadSceneObject<ListItemLocalServer>(m_templateListItem, &list->transform(), true);
+            if (!item) break;
+            item->onClickJoinServer +=
+                Delegate<void(const LanServerInfo&)>(this, &DlgLanGameBase::OnClickJoinServer);
+        }
         item->gameObject().SetActive(true);
         item->SetInfo(info);
-        item->onClickJoinServer += Delegate<void(const LanServerInfo&)>(this, &DlgLanGameBase::OnClickJoinServer);
+        ++shown;
     }
+    for (size_t i = shown; i < lines.size(); ++i)
+        Engine::Instance().DestroyImmediate(&lines[i]->gameObject());
     if (Text* none = m_textNoServer.get()) none->gameObject().SetActive(m_servers.servers().empty());
 }
 
@@ -79,12 +89,14 @@ void DlgLanGameBase::OnEditServerPort(const std::string& text) {
     NetworkMgr& network = NetworkMgr::Instance();
     int port = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (!text.empty() && ec == std::errc() && ptr == text.data() + text.size() && port >= 1 && port <= 65535) {
+    if (!text.empty() && ec == std::errc() && ptr == text.data() + text.size() && port >= 1 &&
+        port <= 65535) {
         network.setServerPort(port);
         LanDiscovery::active()->setServerPort(port);
         return;
     }
-    if (InputField* f = m_inputServerPort.get()) f->SetTextWithoutNotify(std::to_string(network.serverPort()));
+    if (InputField* f = m_inputServerPort.get())
+        f->SetTextWithoutNotify(std::to_string(network.serverPort()));
 }
 
 void DlgLanGameBase::OnClickJoinServer(const LanServerInfo& info) {
@@ -102,6 +114,7 @@ void DlgLanGameBase::OnBnBack() {
 
 BG_REGISTER_ABSTRACT_COMPONENT(DlgLanGameBase, DlgBase, BG_FIELD(m_inputSetName), BG_FIELD(m_inputServerPort),
                                BG_FIELD(m_serverList), BG_FIELD(m_textNoServer), BG_FIELD(m_btnSearch),
-                               BG_FIELD(m_btnBack), BG_FIELD(m_templateListItem), BG_FIELD(m_broadcastTimeout))
+                               BG_FIELD(m_btnBack), BG_FIELD(m_templateListItem),
+                               BG_FIELD(m_broadcastTimeout))
 
 }  // namespace bg

@@ -45,7 +45,8 @@ void ListItemPlayerInfo::SetPlayer(const CPlayerInfo& info, bool bLocal, bool bV
     if (Dropdown* d = m_selectRole.get()) d->setInteractable(bLocal);
 }
 
-void ListItemPlayerInfo::UpdateTeamInfo(const std::string& guid, TEAM team, ROLE_TYPE roleType, COLOR_TYPE color) {
+void ListItemPlayerInfo::UpdateTeamInfo(const std::string& guid, TEAM team, ROLE_TYPE roleType,
+                                        COLOR_TYPE color) {
     m_teamInfo = {guid, team, roleType, color};
     if (Dropdown* d = m_selectTeam.get()) d->SetValueWithoutNotify(TeamInfoUtility::Team2Value(team));
     if (Dropdown* d = m_selectColor.get()) d->SetValueWithoutNotify(TeamInfoUtility::ColorType2Value(color));

@@ -28,6 +28,7 @@
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
 #include "progress/UserScoreMgr.h"
+#include "server/AttackMgr.h"
 #include "server/RoleScore.h"
 #include "world/BomberMan.h"
 #include "world/CameraFollow.h"
@@ -80,6 +81,9 @@ void Game::OnDestroy() {
 
 void Game::Update() {
     if (Time::timeScale() < 0.001f || m_gameState != GAME_STATE::PLAYING) return;
+    // The host's match loop ages the fire of its own device. A guest's fire must age as well: left
+    // there for good, a guest's bomber could never lay a bomb again on a cell its blast once reached.
+    if (!NetworkFunc::IsHost()) AttackMgr::ProcessTimeoutAttackInfo();
     UpdateCameraFraming();
     if (GlobalData::gameMode == GAME_MODE::ENDLESS || m_timeLeft <= 0) return;
     m_timeLeft = std::max(m_timeLeft - Time::deltaTime(), 0.0f);
@@ -194,6 +198,7 @@ void Game::LoadStageMap(int nStage) {
 }
 
 void Game::OnStartGame() {
+    Log::Info("Game.OnStartGame: {0}", EnumName(GlobalData::gameMode));
     Time::setTimeScale(1);
     m_nHeroScore = 0;
     m_nKill = 0;
@@ -211,6 +216,7 @@ void Game::OnStartGame() {
 }
 
 void Game::OnGameOver(const MsgGameOver& msg) {
+    Log::Info("Game.OnGameOver: {0} in {1}", EnumName(msg.overType), EnumName(GlobalData::gameMode));
     m_gameState = GAME_STATE::GAME_OVER;
     GlobalData::normalGold = RoleScore::CalcKillEnemyGold(m_nKill);
     int heroScore = 0;

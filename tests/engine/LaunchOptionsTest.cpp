@@ -27,7 +27,9 @@ TEST(LaunchOptionsTest, ParsesEveryOption) {
                                        "--verbose",
                                        "--real-time",
                                        "--lan-broadcast",
-                                       "192.168.1.255"});
+                                       "192.168.1.255",
+                                       "--port",
+                                       "7790"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless && o.fullscreen && o.verbose && o.realTime);
@@ -41,6 +43,7 @@ TEST(LaunchOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.inputScript, "in.txt");
     EXPECT_EQ(o.lanBroadcast, "192.168.1.255");
+    EXPECT_EQ(o.port, 7790);
 }
 
 TEST(LaunchOptionsTest, RefusesBadInput) {
@@ -55,6 +58,8 @@ TEST(LaunchOptionsTest, RefusesBadInput) {
         {"--data-dir"},
         {"--lan-broadcast", "255.255.255"},
         {"--lan-broadcast", "room"},
+        {"--port", "0"},
+        {"--port", "65536"},
         {"--bogus"},
     };
     for (const auto& args : cases) {
