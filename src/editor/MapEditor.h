@@ -28,29 +28,12 @@ namespace bg {
 // What the create operation places: the two plain blocks, the nine items of a map and every role
 // kind a map may hold, with their MAP_ITEM and ROLE_TYPE values. Below 20 a block, 20 to 39 an item,
 // 40 and above a role.
-#define BG_CREATE_TYPE(X)                                                                          \
-    X(STONE, 0) X(WALL, 10)                                                                       \
-    X(ITEM_BOMB, 20) X(ITEM_BOMB_LEN, 21) X(ITEM_SHOE, 22) X(ITEM_PASS_WALL, 23)                  \
-    X(ITEM_PASS_BOMB, 24) X(ITEM_PASS_STONE, 25) X(ITEM_IGNORE_FRIEND_DAMAGE, 26)                 \
-    X(ITEM_INVINCIBLE_SHORT_TIME, 27) X(ITEM_GOLD, 28)                                            \
-    X(Bomb, 40)                                                                                   \
-    X(Balloon, 50) X(Tiger, 51) X(Leopard, 52) X(Ghost, 53) X(Coin, 54)                           \
-    X(Bomber_Normal, 60) X(Bomber_Normal2, 61) X(Bomber_Normal3, 62)                              \
-    X(Bomber_Explode, 70) X(Bomber_Explode2, 71) X(Bomber_Explode3, 72)                           \
-    X(Bomber_Target, 80) X(Bomber_Target2, 81) X(Bomber_Target5, 85)                              \
-    X(Bomber_Throw1, 90) X(Bomber_Throw1B, 91) X(Bomber_Throw1X, 95)                              \
-    X(Bomber_Throw3, 100) X(Bomber_Throw3B, 101) X(Bomber_Throw3X, 105)                           \
-    X(Bomber_Sly, 110) X(Bomber_Sudden, 120) X(Bomber_Sudden2, 121)                               \
-    X(Invisible_Balloon, 130) X(Invisible_Tiger, 131) X(Invisible_Leopard, 132)                   \
-    X(Invisible_Ghost, 133) X(Invisible_Coin, 134)                                                \
-    X(Invisible_BomberNormal, 140) X(Invisible_BomberExplode, 141) X(Invisible_BomberTarget, 142) \
-    X(Invisible_BomberThrow1, 143) X(Invisible_BomberThrow3, 144)                                 \
-    X(Maker_BomberNormal, 200) X(Maker_BomberExplode, 201) X(Maker_BomberTarget, 202)             \
-    X(Maker_BomberThrow1, 203) X(Maker_BomberThrow3, 204) X(Maker_BomberSudden, 205)              \
-    X(Maker_Random, 206)                                                                          \
-    X(Machine_Explode, 210) X(Machine_Ray_Explode, 220) X(Machine_Ray_Explode_R1, 230)            \
-    X(Machine_Ray_Explode_R2, 231) X(Machine_Ray_Explode_RR, 232) X(Machine_Extend_Fire, 240)     \
-    X(Machine_Turn_Fire, 250) X(Machine_Rebound_Fire, 260)
+#define BG_CREATE_TYPE(X)                                                          \
+    X(STONE, 0) X(WALL, 10)                                                       \
+    X(ITEM_BOMB, 20) X(ITEM_BOMB_LEN, 21) X(ITEM_SHOE, 22) X(ITEM_PASS_WALL, 23)  \
+    X(ITEM_PASS_BOMB, 24) X(ITEM_PASS_STONE, 25) X(ITEM_IGNORE_FRIEND_DAMAGE, 26) \
+    X(ITEM_INVINCIBLE_SHORT_TIME, 27) X(ITEM_GOLD, 28)                            \
+    BG_MAP_ROLE_KINDS(X)
 BG_DEFINE_ENUM(CREATE_TYPE, BG_CREATE_TYPE)
 
 #define BG_OPERATION_TYPE(X) X(SELECT, 0) X(CREATE, 1) X(DELETE, 2)

@@ -17,8 +17,8 @@ namespace bg {
     X(END, 30)
 BG_DEFINE_ENUM(MAP_ITEM, BG_MAP_ITEM)
 
-#define BG_ROLE_TYPE(X)                                                                           \
-    X(NONE, 0)                                                                                    \
+// The kinds a map places as roles, shared by the role types and the editor's create types.
+#define BG_MAP_ROLE_KINDS(X)                                                                      \
     X(Bomb, 40)                                                                                   \
     X(Balloon, 50) X(Tiger, 51) X(Leopard, 52) X(Ghost, 53) X(Coin, 54)                           \
     X(Bomber_Normal, 60) X(Bomber_Normal2, 61) X(Bomber_Normal3, 62)                              \
@@ -36,8 +36,9 @@ BG_DEFINE_ENUM(MAP_ITEM, BG_MAP_ITEM)
     X(Maker_Random, 206)                                                                          \
     X(Machine_Explode, 210) X(Machine_Ray_Explode, 220) X(Machine_Ray_Explode_R1, 230)            \
     X(Machine_Ray_Explode_R2, 231) X(Machine_Ray_Explode_RR, 232) X(Machine_Extend_Fire, 240)     \
-    X(Machine_Turn_Fire, 250) X(Machine_Rebound_Fire, 260)                                        \
-    X(Editor_Role, 1000)
+    X(Machine_Turn_Fire, 250) X(Machine_Rebound_Fire, 260)
+
+#define BG_ROLE_TYPE(X) X(NONE, 0) BG_MAP_ROLE_KINDS(X) X(Editor_Role, 1000)
 BG_DEFINE_ENUM(ROLE_TYPE, BG_ROLE_TYPE)
 
 #define BG_TEAM(X) X(NONE, 0) X(TEAM1, 1) X(TEAM2, 2) X(TEAM3, 3) X(TEAM4, 4) X(NEUTRAL, 5)
