@@ -28,7 +28,7 @@ bench: build
 asan: deps
 	cmake --preset asan $(CMAKE_FLAGS)
 	cmake --build --preset asan
-	ctest --preset asan -j $(NPROC)
+	bash scripts/asan-test.sh $(NPROC)
 
 fuzz: deps
 	bash fuzz/run.sh 60
