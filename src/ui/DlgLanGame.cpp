@@ -8,6 +8,7 @@
 #include "net/NetworkMgr.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
+#include "ui/DlgGameSelectMap.h"
 #include "ui/DlgHostRoom.h"
 #include "ui/DlgInputField.h"
 #include "ui/UIManager.h"
@@ -68,15 +69,23 @@ void DlgLanGame::OnBnCreateHost() {
             if (!dlg) return;
             NetworkMgr::Instance().setServerName(name);
             LanDiscovery::active()->setServerName(name);
-            dlg->OnSelectMapFinish();
+            dlg->ChooseMap();
         },
         nullptr, NetworkMgr::Instance().serverName());
 }
 
+void DlgLanGame::ChooseMap() {
+    // In multi-player the list only records the choice and raises onSelectFinish.
+    GlobalData::isSinglePlayer = false;
+    DlgGameSelectMap* list = UIManager::Instance().OpenDialog<DlgGameSelectMap>();
+    if (!list) return;
+    list->ShowStageTab(true);
+    const Delegate<void()> onChosen(this, &DlgLanGame::OnSelectMapFinish);
+    list->onSelectFinish -= onChosen;
+    list->onSelectFinish += onChosen;
+}
+
 void DlgLanGame::OnSelectMapFinish() {
-    if (GlobalData::selectStage < 1)
-        GlobalData::selectStage = GlobalData::lastLoadStage > 0 ? GlobalData::lastLoadStage : 1;
-    GlobalData::isSelectStage = true;
     DlgHostRoom* room = UIManager::Instance().OpenDialog<DlgHostRoom>();
     if (room) room->SetHostMode(true);
     // The room's host replaces the start-up host and its game behind the menu.

@@ -13,8 +13,11 @@ public:
     // A room's host allows this many guests.
     static constexpr int MAX_GUESTS = 3;
 
+    // Asks the room's name, then its map.
     void OnBnCreateHost();
-    // The room's map is chosen: this device hosts the room and announces it.
+    // Opens the map list on the stage tab; the choice made there opens the room.
+    void ChooseMap();
+    // The room's map is chosen (GlobalData's selection): this device hosts the room and announces it.
     void OnSelectMapFinish();
     void JoinServer(const LanServerInfo& info);
     void StoreUserName(const std::string& name);

@@ -1,5 +1,6 @@
 // The LAN dialog and the room: the port field, the list of rooms heard with its silence time-out, a
-// line's Join, creating a room on a host of this device, and the room's lines, editable only on the
+// line's Join, creating a room on a host of this device on a stage chosen in the map list, and the
+// room's lines, editable only on the
 // local player's own.
 #include <gtest/gtest.h>
 
@@ -11,10 +12,13 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "net/CPlayerInfoMgr.h"
+#include "net/ConnectMgr.h"
 #include "net/LanDiscovery.h"
 #include "net/NetworkFunc.h"
 #include "net/NetworkMgr.h"
+#include "progress/UserDataMgr.h"
 #include "server/NetworkSetup.h"
+#include "ui/DlgGameSelectMap.h"
 #include "ui/DlgHostRoom.h"
 #include "ui/DlgInputField.h"
 #include "ui/DlgLanGame.h"
@@ -40,8 +44,34 @@ protected:
     }
     ~DlgLanGameTest() override { ConnectMgrStop(); }
     static void ConnectMgrStop() {
-        NetworkMgr::Instance().StopClient();
-        NetworkMgr::Instance().StopServer();
+        // As the game leaves a match and stops its host: no role or player record outlives the test.
+        Game::Instance()->UnloadGame();
+        ConnectMgr::Instance().StopConnect();
+        CPlayerInfoMgr::Instance().ClearAll();
+    }
+    // Create room, the name given, leads to the map list on its stage tab; no room opens yet.
+    DlgGameSelectMap* AskNameThenOpenList(const std::string& name) {
+        ClickOn(dlg, "BtnCreateHost");
+        auto* ask = UIManager::Instance().GetDialog<DlgInputField>();
+        EXPECT_NE(ask, nullptr) << "the room's name is asked first";
+        if (!ask) return nullptr;
+        ask->SetText(name);
+        ask->OnBnOK();
+        world.StepFrames(3);
+        auto* list = UIManager::Instance().GetDialog<DlgGameSelectMap>();
+        EXPECT_NE(list, nullptr) << "then its map";
+        if (!list) return nullptr;
+        EXPECT_TRUE(list->isStageTab());
+        EXPECT_FALSE(GlobalData::isSinglePlayer);
+        EXPECT_FALSE(UIManager::Instance().GetDialog<DlgHostRoom>());
+        EXPECT_FALSE(LanDiscovery::active()->isServer());
+        return list;
+    }
+    void ClickEntry(DlgSelectMap* list, const ListItemData& data) {
+        ListItemCommon* item = list->FindEntry(data);
+        ASSERT_NE(item, nullptr);
+        const auto corners = RectTransformUtility::ScreenCorners(*item->GetComponent<RectTransform>());
+        input.Click((corners[0] + corners[2]) * 0.5f);
     }
     int ShownRooms() {
         int n = 0;
@@ -105,16 +135,23 @@ TEST_F(DlgLanGameTest, RoomsHeardAreListedUntilSilentForFiveIntervalsAndJoinStop
     EXPECT_FALSE(discovery->isClient());
 }
 
-TEST_F(DlgLanGameTest, CreatingARoomHostsItOpenAnnouncesItAndLeavingClosesItForTheOwnHost) {
+TEST_F(DlgLanGameTest, CreatingARoomHostsItOnTheStageChosenOpenAnnouncesItAndLeavingClosesItForTheOwnHost) {
     InstallGameNetworking();
-    ClickOn(dlg, "BtnCreateHost");
-    auto* ask = UIManager::Instance().GetDialog<DlgInputField>();
-    ASSERT_NE(ask, nullptr) << "the room's name is asked first";
-    ask->SetText("Room");
-    ask->OnBnOK();
+    UserDataMgr::Instance().UnlockStage(2);
+    GlobalData::selectStage = 1;
+    DlgGameSelectMap* list = AskNameThenOpenList("Room");
+    ASSERT_NE(list, nullptr);
+    list->OnSelectMap(3);
+    world.StepFrames(3);
+    EXPECT_TRUE(UIManager::Instance().GetDialog<DlgGameSelectMap>()) << "a locked stage is no choice";
+    EXPECT_FALSE(UIManager::Instance().GetDialog<DlgHostRoom>());
+    ClickEntry(list, 2);
     world.StepFrames(3);
 
+    EXPECT_FALSE(UIManager::Instance().GetDialog<DlgGameSelectMap>());
     EXPECT_FALSE(UIManager::Instance().GetDialog<DlgLanGame>());
+    EXPECT_TRUE(GlobalData::isSelectStage);
+    EXPECT_EQ(GlobalData::selectStage, 2);
     DlgHostRoom* room = UIManager::Instance().GetDialog<DlgHostRoom>();
     ASSERT_NE(room, nullptr);
     EXPECT_TRUE(room->isHost());
@@ -139,6 +176,34 @@ TEST_F(DlgLanGameTest, CreatingARoomHostsItOpenAnnouncesItAndLeavingClosesItForT
     ClickOn(UIManager::Instance().GetDialog<DlgLanGame>(), "BtnBack");
     EXPECT_TRUE(GlobalData::isSinglePlayer);
     EXPECT_TRUE(UIManager::Instance().GetDialog<DlgStartMenu>());
+}
+
+TEST_F(DlgLanGameTest, BackFromTheMapListOpensNoRoomAndAnotherTryPlaysTheStageChosen) {
+    InstallGameNetworking();
+    UserDataMgr::Instance().UnlockStage(2);
+    DlgGameSelectMap* list = AskNameThenOpenList("Room");
+    ASSERT_NE(list, nullptr);
+    ClickOn(list, "BtnBack");
+    world.StepFrames(3);
+    EXPECT_FALSE(UIManager::Instance().GetDialog<DlgGameSelectMap>());
+    EXPECT_FALSE(UIManager::Instance().GetDialog<DlgHostRoom>());
+    EXPECT_EQ(UIManager::Instance().GetDialog<DlgLanGame>(), dlg) << "back in the LAN dialog";
+    EXPECT_FALSE(LanDiscovery::active()->isServer());
+
+    list = AskNameThenOpenList("Again");
+    ASSERT_NE(list, nullptr);
+    ClickEntry(list, 2);
+    world.StepFrames(10);
+    DlgHostRoom* room = UIManager::Instance().GetDialog<DlgHostRoom>();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->lineCount(), 1) << "one room, opened once";
+    EXPECT_EQ(NetworkMgr::Instance().serverName(), "Again");
+    ClickOn(room, "BtnStart");
+    world.StepFrames(10);
+    EXPECT_TRUE(Game::Instance()->isGameLoaded());
+    EXPECT_TRUE(GlobalData::lastLoadIsStage);
+    EXPECT_EQ(GlobalData::lastLoadStage, 2);
+    EXPECT_EQ(GlobalData::gameMode, GAME_MODE::VERSUS);
 }
 
 TEST_F(DlgLanGameTest, OnlyTheLocalPlayersLineIsEditableAndItsTeamOnlyInVersus) {
