@@ -67,12 +67,6 @@ protected:
         EXPECT_FALSE(LanDiscovery::active()->isServer());
         return list;
     }
-    void ClickEntry(DlgSelectMap* list, const ListItemData& data) {
-        ListItemCommon* item = list->FindEntry(data);
-        ASSERT_NE(item, nullptr);
-        const auto corners = RectTransformUtility::ScreenCorners(*item->GetComponent<RectTransform>());
-        input.Click((corners[0] + corners[2]) * 0.5f);
-    }
     int ShownRooms() {
         int n = 0;
         for (Transform* child : Widget<RectTransform>(dlg, "ServerList")->transform().children())

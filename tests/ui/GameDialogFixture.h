@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/DlgBase.h"
+#include "ui/DlgSelectMap.h"
 
 namespace bg::test {
 
@@ -60,6 +61,13 @@ protected:
         const auto* rect = Widget<RectTransform>(dlg, name);
         ASSERT_NE(rect, nullptr) << name;
         const auto corners = RectTransformUtility::ScreenCorners(*rect);
+        input.Click((corners[0] + corners[2]) * 0.5f);
+    }
+    // A click on the entry of a stage or custom map, where the list's layout put it.
+    void ClickEntry(DlgSelectMap* list, const ListItemData& data) {
+        ListItemCommon* item = list ? list->FindEntry(data) : nullptr;
+        ASSERT_NE(item, nullptr);
+        const auto corners = RectTransformUtility::ScreenCorners(*item->GetComponent<RectTransform>());
         input.Click((corners[0] + corners[2]) * 0.5f);
     }
 

@@ -53,13 +53,6 @@ protected:
         world.StepFrames(1);
         return UIManager::Instance().GetDialog<DlgGameSelectMap>();
     }
-    // A click on the entry of a stage or custom map, where the list's layout put it.
-    void ClickEntry(DlgSelectMap* list, const ListItemData& data) {
-        ListItemCommon* item = list ? list->FindEntry(data) : nullptr;
-        ASSERT_NE(item, nullptr);
-        const auto corners = RectTransformUtility::ScreenCorners(*item->GetComponent<RectTransform>());
-        input.Click((corners[0] + corners[2]) * 0.5f);
-    }
     ~MapListWorld() override {
         NetworkMgr::Instance().StopClient();
         NetworkMgr::Instance().StopServer();
