@@ -347,6 +347,7 @@ void Game::CloseGameDialog() {
 
 void Game::OnDisconnect() {
     if (m_gameState == GAME_STATE::NONE) return;
+    Log::Info("Game.OnDisconnect: the host is lost; the player is told.");
     const Ref<Game> self(this);
     auto confirm = [self] {
         if (Game* game = self.get()) game->OnDisconnectConfirm();
@@ -370,7 +371,10 @@ void Game::ReturnToOwnHost(bool openStartMenu) {
     GlobalData::isSinglePlayer = true;
     GlobalData::gameMode = GAME_MODE::STAGE;
     // Without a host the start menu could start nothing.
-    if (!ConnectMgr::Instance().CreateHost())
+    if (ConnectMgr::Instance().CreateHost())
+        Log::Info("Game.ReturnToOwnHost: this device hosts its own game again, on port {0}.",
+                  NetworkMgr::Instance().serverPort());
+    else
         Log::Error("Game.ReturnToOwnHost error: no host could be made.");
     if (openStartMenu) DialogHooks::Open(GameDialog::StartMenu);
     DelayInvoke::Instance()->InvokeDelayUntil([] { return !GlobalData::HeroId.empty(); },

@@ -5,8 +5,11 @@
 # times each, so that the host's team wins by the rules. Every process is headless, seeded and
 # driven by its input script; each must exit cleanly and log the outcome its team got.
 # With "kill", guest 3 is killed a few seconds into the match: the others play on and finish.
+# With "hostkill", the host is killed a few seconds into the match instead: every guest must show the
+# lost-connection box within the transport's time-out, and once it is confirmed, host a game of its
+# own again and start a stage from its start menu (guests play NAME-hostkill.txt there).
 #
-# usage: lan-versus.sh BLASTGRID SCRIPTS_DIR WORK_DIR [kill]
+# usage: lan-versus.sh BLASTGRID SCRIPTS_DIR WORK_DIR [kill|hostkill]
 set -u
 game=$1 scripts=$2 work=$3 variant=${4:-}
 
@@ -26,25 +29,55 @@ for i in 0 1 2 3; do
     n=${names[$i]}
     mkdir -p "$work/$n-data"
     [ -n "${LAN_VERSUS_SCREENSHOTS:-}" ] && display=(--screenshot "$work/$n.png")
+    script="$scripts/$n.txt"
+    [ -f "$scripts/$n-$variant.txt" ] && script="$scripts/$n-$variant.txt"
     timeout -s KILL 240 env SDL_VIDEODRIVER=offscreen DISPLAY= "$game" "${display[@]}" --real-time --window 1280x720 --seed $((i + 1)) --verbose \
-        --port $((base + i * 10)) --data-dir "$work/$n-data" --input-script "$scripts/$n.txt" \
+        --port $((base + i * 10)) --data-dir "$work/$n-data" --input-script "$script" \
         >"$work/$n.log" 2>&1 &
     pid[$n]=$!
 done
 
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
 killed=""
-if [ "$variant" = kill ]; then
-    # A few seconds into guest 3's match, its process dies without a word to anyone.
+case "$variant" in kill) killed=guest3 ;; hostkill) killed=host ;; esac
+guests=()
+for n in "${names[@]}"; do [ "$n" != host ] && [ "$n" != "$killed" ] && guests+=("$n"); done
+fail=0
+if [ -n "$killed" ]; then
+    # A few seconds into its match, the process dies without a word to anyone.
     for _ in $(seq 1 1200); do
-        grep -q "Game.OnStartGame: VERSUS" "$work/guest3.log" 2>/dev/null && break
+        grep -q "Game.OnStartGame: VERSUS" "$work/$killed.log" 2>/dev/null && break
         sleep 0.1
     done
     sleep 4
-    kill -KILL "${pid[guest3]}"
-    killed=guest3
+    # The game is the child of its time-out guard, which would outlive it.
+    pkill -KILL -P "${pid[$killed]}"
+    killed_at=$(now_ms)
+fi
+if [ "$variant" = hostkill ]; then
+    # The transport's time-out: 2 s without an acknowledgement, which ENet notices at its next
+    # resend (their interval doubles), after up to one ping interval (0.5 s) of quiet; and a second
+    # for a machine under load.
+    limit_ms=5000
+    pending=("${guests[@]}")
+    while [ ${#pending[@]} -gt 0 ] && [ $(($(now_ms) - killed_at)) -le $((limit_ms + 1000)) ]; do
+        left=()
+        for n in "${pending[@]}"; do
+            if grep -q "Game.OnDisconnect:" "$work/$n.log"; then
+                took=$(($(now_ms) - killed_at))
+                echo "lan-versus: $n was told the host is lost ${took} ms after the kill"
+                [ $took -le $limit_ms ] || { echo "lan-versus: $n took longer than ${limit_ms} ms" >&2; fail=1; }
+            else
+                left+=("$n")
+            fi
+        done
+        pending=("${left[@]}")
+        sleep 0.05
+    done
+    for n in "${pending[@]}"; do echo "lan-versus: $n was never told the host is lost" >&2; fail=1; done
 fi
 
-fail=0
 for n in "${names[@]}"; do
     wait "${pid[$n]}"
     status=$?
@@ -62,13 +95,39 @@ expect() {  # name outcome
         fail=1
     fi
 }
-expect host WIN
-expect guest1 WIN
-expect guest2 LOSE
-[ -z "$killed" ] && expect guest3 LOSE
+# Whether the log holds these lines in this order.
+in_order() {  # name line...
+    local log="$work/$1.log" from=1 at
+    shift
+    for line in "$@"; do
+        at=$(tail -n +"$from" "$log" | grep -n -m1 -F "$line" | cut -d: -f1)
+        [ -n "$at" ] || return 1
+        from=$((from + at))
+    done
+}
+if [ -n "$killed" ] && grep -q "Game.OnGameOver" "$work/$killed.log"; then
+    echo "lan-versus: $killed was not killed, it saw the match end" >&2
+    fail=1
+fi
 for n in "${names[@]}"; do
     [ "$n" = "$killed" ] && continue
     grep -q "Game.OnStartGame: VERSUS" "$work/$n.log" || { echo "lan-versus: $n never played" >&2; fail=1; }
 done
+if [ "$variant" = hostkill ]; then
+    for n in "${guests[@]}"; do
+        in_order "$n" "Game.OnStartGame: VERSUS" "Game.OnDisconnect:" \
+            "Game.ReturnToOwnHost: this device hosts its own game again" "Game.OnStartGame: STAGE" || {
+            echo "lan-versus: $n did not get back to a start menu of its own host; its log ends:" >&2
+            tail -n 25 "$work/$n.log" >&2
+            fail=1
+        }
+    done
+    [ $fail -eq 0 ] && echo "lan-versus (hostkill): every guest was told, hosts its own game again and exited cleanly"
+    exit $fail
+fi
+expect host WIN
+expect guest1 WIN
+expect guest2 LOSE
+[ -z "$killed" ] && expect guest3 LOSE
 [ $fail -eq 0 ] && echo "lan-versus${variant:+ ($variant)}: the host's team won; every process exited cleanly"
 exit $fail
