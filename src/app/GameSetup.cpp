@@ -20,15 +20,17 @@
 #include "net/NetworkMgr.h"
 #include "progress/GameFuncEconomy.h"
 #include "progress/RoleAttributeMgr.h"
+#include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
+#include "server/ComputerBomberMgr.h"
 #include "server/SEnemyMaker.h"
 #include "ui/DlgConfirm.h"
 #include "ui/DlgContinue.h"
 #include "ui/DlgDebugInfo.h"
 #include "ui/DlgGameOver.h"
 #include "ui/DlgGameSelectMap.h"
-#include "ui/DlgMenu.h"
 #include "ui/DlgHostRoom.h"
+#include "ui/DlgMenu.h"
 #include "ui/DlgOfflineReward.h"
 #include "ui/DlgStartMenu.h"
 #include "ui/DlgStatusBar.h"
@@ -171,6 +173,13 @@ void InstallGameHooks() {
     };
     SEnemyMaker::defaultRoleData = &RoleAttributeMgr::GetDefaultRoleData;
     ClientMessage::userName = [] { return UserDataMgr::Instance().GetUserName(); };
+    ComputerBomberMgr::nameOf = [](int number, BOT_LEVEL level) {
+        const std::string_view key = level == BOT_LEVEL::EASY     ? StringDataMgr::LevelEasy
+                                     : level == BOT_LEVEL::NORMAL ? StringDataMgr::LevelNormal
+                                                                  : StringDataMgr::LevelHard;
+        return StringDataMgr::GetString(StringDataMgr::ComputerBomberName, number,
+                                        StringDataMgr::GetString(key));
+    };
 }
 
 }  // namespace bg

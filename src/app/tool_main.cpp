@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -57,17 +58,39 @@ std::optional<double> ParseNumber(const std::string& text) {
     return value;
 }
 
-// `sim --stage N [--mode STAGE|ENDLESS] [--seconds S] [--seed K]`; 2 on invalid arguments.
+// "easy,hard": one level per computer bomber; none when a name is no level.
+std::optional<std::vector<bg::BOT_LEVEL>> ParseLevels(const std::string& text) {
+    std::vector<bg::BOT_LEVEL> levels;
+    std::string name;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ',') {
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+            continue;
+        }
+        const auto level = bg::EnumParse<bg::BOT_LEVEL>(name);
+        if (!level) return std::nullopt;
+        levels.push_back(*level);
+        name.clear();
+    }
+    return levels;
+}
+
+// `sim --stage N [--mode STAGE|ENDLESS|VERSUS] [--bots K] [--levels L,...] [--seconds S] [--seed K]`;
+// 2 on invalid arguments.
 int RunSimCommand(const std::vector<std::string>& args) {
     auto fail = [](const std::string& why) {
-        std::fprintf(stderr,
-                     "blastgrid-tool sim: %s\nusage: blastgrid-tool sim --stage N [--mode STAGE|ENDLESS] "
-                     "[--seconds S] [--seed K]\n",
-                     why.c_str());
+        std::fprintf(
+            stderr,
+            "blastgrid-tool sim: %s\nusage: blastgrid-tool sim --stage N [--mode STAGE|ENDLESS|VERSUS] "
+            "[--bots K] [--levels easy|normal|hard,...] [--seconds S] [--seed K]\n",
+            why.c_str());
         return 2;
     };
     bg::MatchSimOptions options;
     bool haveStage = false;
+    bool haveSeconds = false;
+    int bots = 0;
+    std::vector<bg::BOT_LEVEL> levels{bg::BOT_LEVEL::NORMAL};
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string& flag = args[i];
         if (i + 1 >= args.size()) return fail("missing value after " + flag);
@@ -80,13 +103,23 @@ int RunSimCommand(const std::vector<std::string>& args) {
             haveStage = true;
         } else if (flag == "--mode") {
             const auto mode = bg::EnumParse<bg::GAME_MODE>(value);
-            if (!mode || *mode == bg::GAME_MODE::VERSUS)
-                return fail("--mode is STAGE or ENDLESS, not \"" + value + "\"");
+            if (!mode) return fail("--mode is STAGE, ENDLESS or VERSUS, not \"" + value + "\"");
             options.mode = *mode;
+        } else if (flag == "--bots") {
+            if (!number || *number < 2 || *number > bg::ComputerBomberMgr::MAX_SEATS ||
+                *number != std::floor(*number))
+                return fail("--bots needs a whole number from 2 to 4, not \"" + value + "\"");
+            bots = static_cast<int>(*number);
+        } else if (flag == "--levels") {
+            const auto parsed = ParseLevels(value);
+            if (!parsed)
+                return fail("--levels lists easy, normal or hard, comma-separated, not \"" + value + "\"");
+            levels = *parsed;
         } else if (flag == "--seconds") {
             if (!number || *number <= 0 || *number > 24 * 3600)
                 return fail("--seconds needs a positive number, not \"" + value + "\"");
             options.seconds = *number;
+            haveSeconds = true;
         } else if (flag == "--seed") {
             if (!number || *number < 0 || *number != std::floor(*number) || *number > 9.0e15)
                 return fail("--seed needs a whole number of 0 or more, not \"" + value + "\"");
@@ -96,6 +129,17 @@ int RunSimCommand(const std::vector<std::string>& args) {
         }
     }
     if (!haveStage) return fail("--stage is required");
+    if (options.mode == bg::GAME_MODE::VERSUS) {
+        if (bots == 0) return fail("--mode VERSUS needs --bots K");
+        if (levels.size() != 1 && levels.size() != static_cast<size_t>(bots))
+            return fail("--levels gives one level for all or one per computer bomber");
+        for (int i = 0; i < bots; ++i)
+            options.bots.push_back(levels[levels.size() == 1 ? 0 : static_cast<size_t>(i)]);
+        // Long enough for the longest play time: the match ends by its own rules.
+        if (!haveSeconds) options.seconds = 600;
+    } else if (bots != 0) {
+        return fail("--bots belongs to --mode VERSUS");
+    }
     const bg::MatchSimResult result = bg::RunMatchSim(options);
     if (!result.started) {
         std::fprintf(stderr, "blastgrid-tool sim: stage %d could not be started\n", options.stage);
@@ -339,8 +383,10 @@ int main(int argc, char** argv) {
     commands.push_back({"map", "validate FILE... | info FILE: check and summarise maps", bg::RunMapCommand});
     commands.push_back(
         {"wire", "encode RECORD JSON | decode RECORD HEX | ids: the message protocol", bg::RunWireCommand});
-    commands.push_back(
-        {"sim", "--stage N [--mode M] [--seconds S] [--seed K]: a headless autopilot match", RunSimCommand});
+    commands.push_back({"sim",
+                        "--stage N [--mode M] [--bots K] [--levels L,...] [--seconds S] [--seed K]: a "
+                        "headless autopilot match",
+                        RunSimCommand});
     commands.push_back({"campaign",
                         "[--stages A-B] [--seeds N] [--jobs J]: sim every stage, a line per stage",
                         RunCampaignCommand});

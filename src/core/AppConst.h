@@ -44,6 +44,7 @@ struct AppConst {
     static constexpr int32_t IGNORE_BOMB = 4;
 
     static constexpr std::string_view DlgStartMenu = "DlgStartMenu";
+    static constexpr std::string_view DlgHostRoom = "DlgHostRoom";
 
     static constexpr std::string_view IntentPursue = "IntentPursue";
     static constexpr std::string_view IntentAvoid = "IntentAvoid";

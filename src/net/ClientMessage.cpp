@@ -97,13 +97,18 @@ void OnLoadMapFailed(const MsgStartGame& msg) {
     Game::Instance()->OnLoadMapFailed(msg);
 }
 
-// Only the start menu is steered by the host; other names are ignored.
+// Only the start menu and the room are steered by the host (a dedicated host opens its room again
+// after each match); other names are ignored.
 void OnCtrlDialog(const MsgCtrlDialog& msg) {
-    if (msg.dialogName != AppConst::DlgStartMenu) return;
+    GameDialog dialog = GameDialog::StartMenu;
+    if (msg.dialogName == AppConst::DlgHostRoom)
+        dialog = GameDialog::HostRoom;
+    else if (msg.dialogName != AppConst::DlgStartMenu)
+        return;
     if (msg.isOpen)
-        DialogHooks::Open(GameDialog::StartMenu);
+        DialogHooks::Open(dialog);
     else
-        DialogHooks::Close(GameDialog::StartMenu);
+        DialogHooks::Close(dialog);
 }
 
 void OnStartGame(NetMessage&) {

@@ -72,6 +72,12 @@ struct MsgTeamInfo final : MsgRecord<MsgTeamInfo> {
     BG_MSG_FIELDS(MsgTeamInfo, BG_MSG_TEAM_INFO)
 };
 
+// A computer bomber the host player seats: its team and its level (0 easy, 1 normal, 2 hard).
+struct MsgAddComputerBomber final : MsgRecord<MsgAddComputerBomber> {
+#define BG_MSG_ADD_COMPUTER_BOMBER(F) F(TEAM, team) F(int32_t, level)
+    BG_MSG_FIELDS(MsgAddComputerBomber, BG_MSG_ADD_COMPUTER_BOMBER)
+};
+
 struct MsgGameInfo final : MsgRecord<MsgGameInfo> {
 #define BG_MSG_GAME_INFO(F) F(GAME_MODE, gameMode)
     BG_MSG_FIELDS(MsgGameInfo, BG_MSG_GAME_INFO)

@@ -74,6 +74,10 @@ const StringTable& StringDataMgr::dictString() {
         add(ModeStage, "Campaign", "闯关");
         add(ModeEndless, "Endless", "无尽");
         add(ModeVersus, "Versus", "对战");
+        add(ComputerBomberName, "Computer {0} ({1})", "电脑{0}（{1}）");
+        add(LevelEasy, "Easy", "简单");
+        add(LevelNormal, "Normal", "普通");
+        add(LevelHard, "Hard", "困难");
         add(MsgSaveFailed, "Progress and gold will not be kept: the data folder {0} cannot be written ({1}).",
             "进度和金币将不会保存：数据文件夹 {0} 无法写入（{1}）。");
         return t;

@@ -74,6 +74,11 @@ public:
     static constexpr std::string_view ModeStage = "ModeStage";
     static constexpr std::string_view ModeEndless = "ModeEndless";
     static constexpr std::string_view ModeVersus = "ModeVersus";
+    // A computer bomber's name in the LAN room: its number and its level's name.
+    static constexpr std::string_view ComputerBomberName = "ComputerBomberName";
+    static constexpr std::string_view LevelEasy = "LevelEasy";
+    static constexpr std::string_view LevelNormal = "LevelNormal";
+    static constexpr std::string_view LevelHard = "LevelHard";
     // Preferences that cannot be written: the data folder and the reason.
     static constexpr std::string_view MsgSaveFailed = "MsgSaveFailed";
 

@@ -11,6 +11,7 @@
 #include "net/NetworkFunc.h"
 #include "net/NetworkMgr.h"
 #include "server/AttackMgr.h"
+#include "server/ComputerBomberMgr.h"
 #include "server/SPlayerInfoMgr.h"
 #include "server/ServerMessage.h"
 #include "server/ServerRoleFactory.h"
@@ -75,6 +76,7 @@ void GameServer::StartGame() {
     m_gameState = GAME_STATE::PLAYING;
     m_timeLeft = static_cast<float>(curtMapData->playTime);
     m_dictOverTeam.clear();
+    m_winningTeam = TEAM::NONE;
     if (GlobalData::gameMode == GAME_MODE::ENDLESS) m_timeLeft = 0;
 }
 
@@ -281,6 +283,7 @@ void GameServer::ContinueGame() {
         m_dictLife[player.guidPlayer] = AppConst::LIFE_AMOUNT;
     m_timeLeft = static_cast<float>(curtMapData->playTime);
     m_dictOverTeam.clear();
+    m_winningTeam = TEAM::NONE;
     BroadcastLife();
     for (const SPlayerInfo& player : SPlayerInfoMgr::Instance().AllPlayerInfo())
         OnRebornPlayer(player.guidPlayer, ROLE_TYPE::NONE, true);
@@ -291,6 +294,7 @@ void GameServer::ContinueGame() {
 
 void GameServer::ExitGame() {
     m_gameState = GAME_STATE::NONE;
+    ComputerBomberMgr::Instance().StopSteering();
     ClearMatchRoles();
     AttackMgr::Reset();
     Server().SendToAll(MsgDefine::ExitGame, MsgNone{});

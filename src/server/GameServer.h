@@ -35,6 +35,9 @@ public:
 
     GAME_STATE gameState() const { return m_gameState; }
     float timeLeft() const { return m_timeLeft; }
+    // The team told it won the last match (TEAM1 for a stage won), or NONE: none yet, none won, or
+    // a versus win that went to a team without players.
+    TEAM winningTeam() const { return m_winningTeam; }
 
     void OnStartServer();
     void OnStopServer();
@@ -90,6 +93,8 @@ private:
     void EndMatch(OVER_TYPE overType);
     void SendGameOverToAll(OVER_TYPE overType);
     void SendGameOverToTeam(TEAM team, OVER_TYPE overType);
+    // The end of a versus match: the winner is noted, and the watchers are shown every score.
+    void FinishVersus(TEAM winner);
     MsgGameOver BuildGameOver(OVER_TYPE overType, const std::vector<std::string>& guids) const;
     int32_t GetTeamScore(TEAM team) const;
     bool FuncSortTeamByRoleCount(TEAM a, TEAM b) const;
@@ -107,6 +112,7 @@ private:
     GAME_STATE m_gameState = GAME_STATE::NONE;
     tsl::ordered_map<TEAM, bool> m_dictOverTeam;
     float m_timeLeft = 0;
+    TEAM m_winningTeam = TEAM::NONE;
     TimeOut m_timeoutStart;
     TimeOut m_timeoutProcessVersus;
     TimeOut m_timeOutEndlessGenerate;

@@ -142,6 +142,7 @@ void GameServer::ProcessEndlessOver() {
 }
 
 void GameServer::EndMatch(OVER_TYPE overType) {
+    if (overType == OVER_TYPE::WIN) m_winningTeam = TEAM::TEAM1;
     SendGameOverToAll(overType);
     m_gameState = GAME_STATE::GAME_OVER;
     SavePlayerItem();
@@ -162,16 +163,33 @@ void GameServer::ProcessVersusOver() {
                          [this](TEAM a, TEAM b) { return FuncSortTeamByRoleCount(a, b); });
         SendGameOverToTeam(teams.back(), OVER_TYPE::WIN);
         m_gameState = GAME_STATE::GAME_OVER;
+        FinishVersus(teams.back());
         return;
     }
     m_gameState = GAME_STATE::GAME_OVER;
     std::stable_sort(teams.begin(), teams.end(),
                      [this](TEAM a, TEAM b) { return FuncSortTeamByRoleCountAndScore(a, b); });
+    TEAM winner = TEAM::NONE;
     for (size_t i = 0; i < teams.size(); ++i) {
         if (m_dictOverTeam.contains(teams[i])) continue;
-        SendGameOverToTeam(teams[i], i + 1 == teams.size() ? OVER_TYPE::WIN : OVER_TYPE::LOSE);
+        const bool last = i + 1 == teams.size();
+        SendGameOverToTeam(teams[i], last ? OVER_TYPE::WIN : OVER_TYPE::LOSE);
         m_dictOverTeam[teams[i]] = true;
+        if (last) winner = teams[i];
     }
+    FinishVersus(winner);
+}
+
+void GameServer::FinishVersus(TEAM winner) {
+    m_winningTeam = TeamPlayers(winner).empty() ? TEAM::NONE : winner;
+    const std::vector<std::string> watchers = TeamPlayers(TEAM::NONE);
+    if (watchers.empty()) return;
+    std::vector<std::string> guids;
+    for (const SPlayerInfo& player : SPlayerInfoMgr::Instance().AllPlayerInfo())
+        guids.push_back(player.guidPlayer);
+    const MsgGameOver msg = BuildGameOver(OVER_TYPE::SHOW_SCORE, guids);
+    for (const std::string& guid : watchers)
+        NetworkFunc::SendMsgToPlayer(guid, MsgDefine::GameOver, msg);
 }
 
 MsgGameOver GameServer::BuildGameOver(OVER_TYPE overType, const std::vector<std::string>& guids) const {

@@ -76,7 +76,9 @@ std::string MatchSimResult::ToJson() const {
                   R"({"outcome":"%s","seconds":%.3f,"score":%d,"kills":%d,"lives":%d,)"
                   R"("enemiesLeft":%d,"frames":%ld,"wallMs":%.0f})",
                   outcome.c_str(), seconds, score, kills, lives, enemiesLeft, frames, wallMs);
-    return line;
+    std::string json = line;
+    if (versus) json.insert(json.size() - 1, R"(,"winningTeam":")" + EnumName(winningTeam) + "\"");
+    return json;
 }
 
 MatchSimResult RunMatchSim(const MatchSimOptions& options) {
@@ -108,15 +110,25 @@ MatchSimResult RunMatchSim(const MatchSimOptions& options) {
             });
             engine->Step(kFrame);  // the client announces itself as the host player
             engine->Step(kFrame);
-            // The hero plays as the plain bomber, chosen the way a player's lobby choice travels.
             const std::string hero = GlobalData::HeroId;
+            const bool versus = options.mode == GAME_MODE::VERSUS;
+            // The hero plays as the plain bomber, chosen the way a player's lobby choice travels; in
+            // versus it watches its computer bombers, seated the way the room seats them.
             STeamInfo team;
             team.guid = hero;
             team.team = TEAM::TEAM1;
             SPlayerInfoMgr::Instance().GetTeamInfo(hero, team);
             team.roleType = ROLE_TYPE::Bomber_Normal;
+            if (versus) team.team = TEAM::NONE;
             client.Send(MsgDefine::UpdateTeamInfo, TeamInfoUtility::ToMsg(team));
             engine->Step(kFrame);
+            if (versus)
+                for (size_t i = 0; i < options.bots.size(); ++i) {
+                    MsgAddComputerBomber add;
+                    add.team = TeamInfoUtility::Value2Team(static_cast<int>(i));
+                    add.level = static_cast<int32_t>(options.bots[i]);
+                    client.Send(MsgDefine::AddComputerBomber, add);
+                }
             engine->Step(kFrame);
             MsgStartGame start;
             start.bStageMap = true;
@@ -126,22 +138,38 @@ MatchSimResult RunMatchSim(const MatchSimOptions& options) {
             // Stepped here after each whole frame, once its removals have taken effect, with the
             // frame count as the clock, so that a line depends on the options alone and compares
             // with the lines of earlier runs.
-            Autopilot* pilot = SceneObject::Create("Autopilot")->AddComponent<Autopilot>();
-            pilot->Steer(hero, {TEAM::NEUTRAL});
-            pilot->setEnabled(false);
+            Autopilot* pilot = nullptr;
+            if (!versus) {
+                pilot = SceneObject::Create("Autopilot")->AddComponent<Autopilot>();
+                pilot->Steer(hero, {TEAM::NEUTRAL});
+                pilot->setEnabled(false);
+            }
 
             const long limit = std::lround(options.seconds / kFrame);
             for (long frame = 0; frame < limit && !over; ++frame) {
                 engine->Step(kFrame);
                 ++result.frames;
-                pilot->Think(static_cast<double>(result.frames) * kFrame);
+                if (pilot) pilot->Think(static_cast<double>(result.frames) * kFrame);
             }
             GameServer* server = GameServer::Instance();
             result.started = GameServer::curtMapData != nullptr;
             if (over) result.outcome = std::string(EnumName(*over));
-            result.score = server->GetScore(hero);
-            result.kills = server->GetKill(hero);
-            result.lives = server->GetLife(hero);
+            std::vector<std::string> scored{hero};
+            if (versus) {
+                result.versus = true;
+                result.winningTeam = server->winningTeam();
+                result.outcome = over && result.winningTeam != TEAM::NONE ? "WIN" : "NONE";
+                scored.clear();
+                if (result.winningTeam != TEAM::NONE)
+                    for (const STeamInfo& player :
+                         SPlayerInfoMgr::Instance().GetTeamPlayerInfoList(result.winningTeam))
+                        scored.push_back(player.guid);
+            }
+            for (const std::string& guid : scored) {
+                result.score += server->GetScore(guid);
+                result.kills += server->GetKill(guid);
+                result.lives += server->GetLife(guid);
+            }
             result.enemiesLeft = RoleMgr::Instance().GetTeamCanDieRoleCount(TEAM::NEUTRAL);
         }
         result.seconds = static_cast<double>(result.frames) * kFrame;

@@ -5,6 +5,7 @@
 #include "net/ClientMessage.h"
 #include "net/ConnectMgr.h"
 #include "net/GameClient.h"
+#include "server/ComputerBomberMgr.h"
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
 
@@ -15,6 +16,7 @@ void InstallGameNetworking() {
     connect.onStartServer = [] { GameServer::Instance()->OnStartServer(); };
     connect.onStopServer = [] {
         // Stopping must not make a match loop that never ran; the registry is cleared either way.
+        ComputerBomberMgr::Instance().Clear();
         if (GameServer::HasInstance())
             GameServer::Instance()->OnStopServer();
         else

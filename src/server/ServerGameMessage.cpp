@@ -10,6 +10,7 @@
 #include "net/MsgRecords.h"
 #include "net/NetworkFunc.h"
 #include "net/NetworkMgr.h"
+#include "server/ComputerBomberMgr.h"
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
 #include "world/BomberMan.h"
@@ -209,8 +210,9 @@ bool ServerGameMessage::IsSenderOf(const NetMessage& netMsg, const std::string& 
     SPlayerInfo owner;
     const bool known = players.GetPlayerInfo(netMsg.connectionId, sender);
     if (known && sender.guidPlayer == guidRole) return true;
-    // Another player's role is never the sender's to steer.
-    if (known && !players.GetPlayerInfo(guidRole, owner) && sender.guidPlayer == players.hostPlayerId)
+    // Another player's role is never the sender's to steer, but for the host's computer bombers.
+    if (known && sender.guidPlayer == players.hostPlayerId &&
+        (!players.GetPlayerInfo(guidRole, owner) || ComputerBomberMgr::Instance().IsComputer(guidRole)))
         return true;
     Log::Info("ServerGameMessage: {0} for role {1} from connection {2} dropped: not the sender's role.", what,
               guidRole, netMsg.connectionId);

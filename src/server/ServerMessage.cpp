@@ -8,6 +8,7 @@
 #include "map/MapDataMgr.h"
 #include "net/MsgDefine.h"
 #include "net/NetworkMgr.h"
+#include "server/ComputerBomberMgr.h"
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
 #include "server/ServerGameMessage.h"
@@ -55,6 +56,7 @@ void OnPlayerInfo(const MsgPlayerInfo& msg, NetMessage& netMsg) {
     if (!MayRegister(msg, netMsg.connectionId)) return;
     SPlayerInfoMgr& players = SPlayerInfoMgr::Instance();
     if (players.hostPlayerId.empty()) players.hostPlayerId = msg.guid;
+    ComputerBomberMgr::Instance().MakeSeatForNewcomer();
     for (const SPlayerInfo& earlier : players.AllPlayerInfo()) {
         MsgPlayerInfo enter;
         enter.guid = earlier.guidPlayer;
@@ -79,10 +81,24 @@ void OnGameInfo(NetMessage& netMsg) {
     Server().SendToClient(netMsg.connectionId, MsgDefine::GameInfo, msg);
 }
 
+// A player plays on a team of the mode (TEAM1 outside versus); the host player may also watch
+// (TEAM::NONE: no bomber of its own), as a dedicated host or over a match of computer bombers.
+bool IsTeamAllowed(const MsgTeamInfo& msg, const NetMessage& netMsg) {
+    const bool versus = GlobalData::gameMode == GAME_MODE::VERSUS;
+    if (msg.team == TEAM::NONE && msg.guid == SPlayerInfoMgr::Instance().hostPlayerId &&
+        SPlayerInfoMgr::Instance().IsHostConnection(netMsg.connectionId))
+        return true;
+    if (versus ? msg.team >= TEAM::TEAM1 && msg.team <= TEAM::TEAM4 : msg.team == TEAM::TEAM1) return true;
+    Log::Info("ServerMessage: UpdateTeamInfo for player {0} from connection {1} dropped: no team {2} here.",
+              msg.guid, netMsg.connectionId, EnumName(msg.team));
+    return false;
+}
+
 void OnUpdateTeamInfo(const MsgTeamInfo& msg, NetMessage& netMsg) {
     // The kind recorded here is what the player is made as when the match loads.
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "UpdateTeamInfo") ||
-        !ServerGameMessage::IsPlayerKind(msg.roleType, msg.guid, "UpdateTeamInfo"))
+        !ServerGameMessage::IsPlayerKind(msg.roleType, msg.guid, "UpdateTeamInfo") ||
+        !IsTeamAllowed(msg, netMsg))
         return;
     SPlayerInfoMgr::Instance().UpdateTeamInfo(TeamInfoUtility::FromMsg(msg));
     Server().SendToAll(MsgDefine::UpdateTeamInfo, msg);
@@ -124,15 +140,17 @@ Vector2 StartCell(const MapData& map, size_t index) {
     return map.listPosPlayer[std::min(index, map.listPosPlayer.size() - 1)];
 }
 
+// Watchers get no bomber and take no start cell.
 void SendPlayers(const MapData& map) {
     size_t index = 0;
     for (const SPlayerInfo& player : SPlayerInfoMgr::Instance().AllPlayerInfo()) {
+        STeamInfo team;
+        const bool hasTeam = SPlayerInfoMgr::Instance().GetTeamInfo(player.guidPlayer, team);
+        if (hasTeam && team.team == TEAM::NONE) continue;
         MsgCreatePlayer msg;
         msg.guid = player.guidPlayer;
         msg.posGrid = StartCell(map, index++);
-        STeamInfo team;
-        msg.roleType = SPlayerInfoMgr::Instance().GetTeamInfo(player.guidPlayer, team) ? team.roleType
-                                                                                       : ROLE_TYPE::Balloon;
+        msg.roleType = hasTeam ? team.roleType : ROLE_TYPE::Balloon;
         if (const auto* items = GameServer::Instance()->GetRoleItemLastGame(player.guidPlayer))
             msg.items = *items;
         Server().SendToAll(MsgDefine::CreatePlayer, msg);
@@ -175,6 +193,24 @@ void StartGame(int32_t hostConnection) {
         if (GameServer::HasInstance()) GameServer::Instance()->GenerateServerRole();
     });
     GameServer::Instance()->StartGame();
+    ComputerBomberMgr::Instance().StartSteering();
+}
+
+void OnAddComputerBomber(const MsgAddComputerBomber& msg, NetMessage& netMsg) {
+    if (!ServerGameMessage::IsFromHostPlayer(netMsg, "AddComputerBomber")) return;
+    const auto level = static_cast<BOT_LEVEL>(msg.level);
+    if (!EnumIsDefined(level)) {
+        Log::Info("ServerMessage: AddComputerBomber dropped: no level {0}.", msg.level);
+        return;
+    }
+    ComputerBomberMgr::Instance().Add(msg.team, level);
+}
+
+void OnRemoveComputerBomber(const MsgRoleGuid& msg, NetMessage& netMsg) {
+    if (!ServerGameMessage::IsFromHostPlayer(netMsg, "RemoveComputerBomber")) return;
+    if (!ComputerBomberMgr::Instance().Remove(msg.guid))
+        Log::Info("ServerMessage: RemoveComputerBomber for {0} dropped: no computer bomber to unseat.",
+                  msg.guid);
 }
 
 void OnLoadGame(const MsgStartGame& msg, NetMessage& netMsg) {
@@ -208,6 +244,8 @@ void ServerMessage::RegisterHandlers() {
     server.RegisterHandler(MsgDefine::LoadGame, OnLoadGame);
     server.RegisterHandler(MsgDefine::StartGame, OnStartGame);
     server.RegisterHandler(MsgDefine::SelectRole, OnSelectRole);
+    server.RegisterHandler(MsgDefine::AddComputerBomber, OnAddComputerBomber);
+    server.RegisterHandler(MsgDefine::RemoveComputerBomber, OnRemoveComputerBomber);
     // Dialogs are opened and closed for everybody by the host player alone.
     server.RegisterHandler(MsgDefine::CtrlDialog, [](const MsgCtrlDialog& msg, NetMessage& netMsg) {
         if (ServerGameMessage::IsFromHostPlayer(netMsg, "CtrlDialog"))

@@ -13,6 +13,8 @@
 #include "net/NetworkMgr.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
+#include "server/ComputerBomberMgr.h"
+#include "server/TeamInfoUtility.h"
 #include "ui/DlgLanGame.h"
 #include "ui/UIManager.h"
 #include "world/Game.h"
@@ -23,6 +25,21 @@ namespace bg {
 void DlgHostRoom::Awake() {
     if (Button* b = m_btnStart.get()) b->onClick += Delegate<void()>(this, &DlgHostRoom::OnBnStart);
     if (Button* b = m_btnBack.get()) b->onClick += Delegate<void()>(this, &DlgHostRoom::OnBnBack);
+    if (Button* b = m_btnAddBot.get()) b->onClick += Delegate<void()>(this, &DlgHostRoom::OnBnAddBot);
+    if (Toggle* t = m_toggleWatch.get())
+        t->onValueChanged += Delegate<void(bool)>(this, &DlgHostRoom::OnToggleWatch);
+    if (Dropdown* d = m_botTeam.get()) {
+        d->ClearOptions();
+        d->AddOptions({"Team 1", "Team 2", "Team 3", "Team 4"});
+        d->SetValueWithoutNotify(1);
+    }
+    if (Dropdown* d = m_botLevel.get()) {
+        d->ClearOptions();
+        d->AddOptions({StringDataMgr::GetString(StringDataMgr::LevelEasy),
+                       StringDataMgr::GetString(StringDataMgr::LevelNormal),
+                       StringDataMgr::GetString(StringDataMgr::LevelHard)});
+        d->SetValueWithoutNotify(static_cast<int>(BOT_LEVEL::NORMAL));
+    }
 }
 
 void DlgHostRoom::OnEnable() {
@@ -57,6 +74,13 @@ void DlgHostRoom::OnDisable() {
 void DlgHostRoom::SetHostMode(bool bHost) {
     m_bHost = bHost;
     if (SceneObject* ui = m_serverUI.get()) ui->SetActive(bHost);
+    // Outside versus every bomber plays on the first team.
+    if (Dropdown* d = m_botTeam.get()) d->setInteractable(GlobalData::gameMode == GAME_MODE::VERSUS);
+    if (RectTransform* content = m_content.get())
+        for (Transform* child : content->transform().children())
+            if (auto* line = child->gameObject().GetComponent<ListItemPlayerInfo>())
+                line->SetRemovable(bHost &&
+                                   ComputerBomberMgr::Instance().IsComputer(line->info().guidPlayer));
     if (Text* t = m_textMode.get())
         t->setText(StringDataMgr::GetString(GlobalData::gameMode == GAME_MODE::VERSUS
                                                 ? StringDataMgr::ModeVersus
@@ -87,6 +111,7 @@ void DlgHostRoom::OnPlayerEnter(const MsgPlayerInfo& msg) {
     line->gameObject().SetActive(true);
     line->SetPlayer({msg.guid, msg.userName}, msg.guid == GlobalData::HeroId,
                     GlobalData::gameMode == GAME_MODE::VERSUS);
+    line->SetRemovable(m_bHost && ComputerBomberMgr::Instance().IsComputer(msg.guid));
     OnUpdateTeamInfo(msg.guid);
 }
 
@@ -95,6 +120,8 @@ void DlgHostRoom::OnUpdateTeamInfo(const std::string& guid) {
     ListItemPlayerInfo* line = FindLine(guid);
     if (!line || !CPlayerInfoMgr::Instance().GetTeamInfo(guid, team)) return;
     line->UpdateTeamInfo(team.guid, team.team, team.roleType, team.color);
+    if (Toggle* t = m_toggleWatch.get(); t && guid == GlobalData::HeroId)
+        t->SetIsOnWithoutNotify(team.team == TEAM::NONE);
     // A newcomer is recorded as no bomber of its own: this player plays its chosen kind.
     const auto& kinds = line->roleTypes();
     if (guid != GlobalData::HeroId || kinds.empty() ||
@@ -126,6 +153,29 @@ void DlgHostRoom::OnBnStart() {
                                 GlobalData::selectCustomMap);
 }
 
+void DlgHostRoom::OnBnAddBot() {
+    if (!m_bHost) return;
+    MsgAddComputerBomber msg;
+    const Dropdown* team = m_botTeam.get();
+    msg.team = GlobalData::gameMode == GAME_MODE::VERSUS && team ? TeamInfoUtility::Value2Team(team->value())
+                                                                 : TEAM::TEAM1;
+    const Dropdown* level = m_botLevel.get();
+    msg.level = level ? level->value() : static_cast<int32_t>(BOT_LEVEL::NORMAL);
+    GameFunc::SendMsg(MsgDefine::AddComputerBomber, msg);
+}
+
+// A watching host plays no bomber of its own: the match is the others', computer bombers included.
+void DlgHostRoom::OnToggleWatch(bool isOn) {
+    CTeamInfo team;
+    if (!m_bHost || !CPlayerInfoMgr::Instance().GetTeamInfo(GlobalData::HeroId, team)) return;
+    MsgTeamInfo msg;
+    msg.guid = team.guid;
+    msg.team = isOn ? TEAM::NONE : TEAM::TEAM1;
+    msg.roleType = team.roleType;
+    msg.color = team.color;
+    GameFunc::SendMsg(MsgDefine::UpdateTeamInfo, msg);
+}
+
 void DlgHostRoom::OnBnBack() {
     CloseDialog();
     LanDiscovery::active()->StopBroadcast();
@@ -134,6 +184,7 @@ void DlgHostRoom::OnBnBack() {
 }
 
 BG_REGISTER_DIALOG(DlgHostRoom, DlgBase, BG_FIELD(m_templateItem), BG_FIELD(m_content), BG_FIELD(m_serverUI),
-                   BG_FIELD(m_btnStart), BG_FIELD(m_btnBack), BG_FIELD(m_textMode))
+                   BG_FIELD(m_btnStart), BG_FIELD(m_btnBack), BG_FIELD(m_textMode), BG_FIELD(m_botTeam),
+                   BG_FIELD(m_botLevel), BG_FIELD(m_btnAddBot), BG_FIELD(m_toggleWatch))
 
 }  // namespace bg

@@ -1,12 +1,15 @@
 #pragma once
 // The LAN room: one line per player, each choosing team, colour and bomber kind on its own line. The
-// host alone starts the match; Back leaves the room (a host's room closes for everyone) for the LAN
-// dialog. A lost connection leaves it the same way.
+// host alone starts the match, seats computer bombers (a team and a level) and unseats them, and may
+// only watch; Back leaves the room (a host's room closes for everyone) for the LAN dialog. A lost
+// connection leaves it the same way.
 #include <string>
 
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "net/MsgRecords.h"
 #include "ui/DlgBase.h"
 #include "ui/ListItemPlayerInfo.h"
@@ -30,6 +33,12 @@ public:
     void OnDisconnect();
     void OnBnStart();
     void OnBnBack();
+    // Asks the host for a computer bomber of the team and level chosen.
+    void OnBnAddBot();
+    void OnToggleWatch(bool isOn);
+    Dropdown* botTeam() const { return m_botTeam.get(); }
+    Dropdown* botLevel() const { return m_botLevel.get(); }
+    Toggle* toggleWatch() const { return m_toggleWatch.get(); }
 
 protected:
     void Awake() override;
@@ -43,6 +52,10 @@ private:
     WidgetRef<Button> m_btnStart{this, "BtnStart"};
     WidgetRef<Button> m_btnBack{this, "BtnBack"};
     WidgetRef<Text> m_textMode{this, "Mode"};
+    WidgetRef<Dropdown> m_botTeam{this, "BotTeam"};
+    WidgetRef<Dropdown> m_botLevel{this, "BotLevel"};
+    WidgetRef<Button> m_btnAddBot{this, "BtnAddBot"};
+    WidgetRef<Toggle> m_toggleWatch{this, "ToggleWatch"};
     bool m_bHost = false;
 };
 

@@ -35,6 +35,18 @@ void ListItemPlayerInfo::Awake() {
         d->AddOptions(names);
         d->onValueChanged += Delegate<void(int)>(this, &ListItemPlayerInfo::OnRoleChanged);
     }
+    if (Button* b = m_btnRemove.get()) b->onClick += Delegate<void()>(this, &ListItemPlayerInfo::OnBnRemove);
+    SetRemovable(false);
+}
+
+void ListItemPlayerInfo::SetRemovable(bool bRemovable) {
+    if (Button* b = m_btnRemove.get()) b->gameObject().SetActive(bRemovable);
+}
+
+void ListItemPlayerInfo::OnBnRemove() {
+    MsgRoleGuid msg;
+    msg.guid = m_info.guidPlayer;
+    GameFunc::SendMsg(MsgDefine::RemoveComputerBomber, msg);
 }
 
 void ListItemPlayerInfo::SetPlayer(const CPlayerInfo& info, bool bLocal, bool bVersus) {
@@ -89,6 +101,6 @@ void ListItemPlayerInfo::OnRoleChanged(int value) {
 }
 
 BG_REGISTER_COMPONENT(ListItemPlayerInfo, Component, BG_FIELD(m_text), BG_FIELD(m_selectTeam),
-                      BG_FIELD(m_selectColor), BG_FIELD(m_selectRole))
+                      BG_FIELD(m_selectColor), BG_FIELD(m_selectRole), BG_FIELD(m_btnRemove))
 
 }  // namespace bg

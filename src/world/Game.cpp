@@ -488,12 +488,20 @@ void Game::BindCameraToHero() {
     if (!camera) return;
     m_hero = RoleMgr::Instance().GetHero();
     Role* hero = m_hero.get();
-    if (!hero) return;
+    const MapLayer* map = MapLayer::Instance();
+    if (!hero && !map) return;
     auto* follow = camera->gameObject().GetOrAddComponent<CameraFollow>();
     const UserDataMgr& user = UserDataMgr::Instance();
     follow->setFlickerMove(false);
-    follow->SetTarget(&hero->transform());
-    follow->SetFollowInfo(user.GetCameraAngle(), user.GetCameraDstn());
+    if (hero) {
+        follow->SetTarget(&hero->transform());
+        follow->SetFollowInfo(user.GetCameraAngle(), user.GetCameraDstn());
+    } else {
+        // A watcher plays no bomber: it sees the whole map from afar.
+        follow->SetTarget(nullptr);
+        follow->SetTargetPos(map->GetMapCenterPos());
+        follow->SetFollowInfo(user.GetCameraAngle(), AppConst::MAX_CAMERA_DSTN);
+    }
     UpdateCameraFraming();
     if (const MapLayer* map = MapLayer::Instance()) follow->SetArena(map->GetMapSize());
 }

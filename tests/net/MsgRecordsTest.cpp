@@ -72,6 +72,7 @@ const std::vector<WireRow>& WireTable() {
         {"MsgCustomMapItem", R"({"posGrid":[1,2],"itemType":10})", "00 00 80 3f 00 00 00 40 0a 00 00 00"},
         {"MsgTeamInfo", R"({"guid":"ab","team":2,"roleType":50,"color":4})",
          "02 00 61 62 02 00 00 00 32 00 00 00 04 00 00 00"},
+        {"MsgAddComputerBomber", R"({"team":3,"level":2})", "03 00 00 00 02"},
         {"MsgGameInfo", R"({"gameMode":1})", "01 00 00 00"},
         {"MsgMapExtraInfo", R"({"mapTime":2})", "00 00 00 40"},
         {"MsgChangeRole", R"({"guidRole":"ab","roleType":60})", "02 00 61 62 3c 00 00 00"},
@@ -248,16 +249,17 @@ TEST(MsgRecordsTest, TextTooLongFailsTheWholeRecord) {
 }
 
 TEST(MsgRecordsTest, IdentifiersAreTheProtocolsOwn) {
-    EXPECT_EQ(MsgDefine::kEntries.size(), 47u);
+    EXPECT_EQ(MsgDefine::kEntries.size(), 49u);
     std::set<int16_t> values;
     for (const auto& e : MsgDefine::kEntries) {
         values.insert(e.value);
-        EXPECT_TRUE((e.value >= 100 && e.value <= 118) || (e.value >= 150 && e.value <= 177)) << e.name;
+        EXPECT_TRUE((e.value >= 100 && e.value <= 120) || (e.value >= 150 && e.value <= 177)) << e.name;
     }
     EXPECT_EQ(values.size(), MsgDefine::kEntries.size());
     EXPECT_EQ(MsgDefine::PlayerInfo, 100);
     EXPECT_EQ(MsgDefine::CtrlDialog, 117);
     EXPECT_EQ(MsgDefine::LoadMapFailed, 118);
+    EXPECT_EQ(MsgDefine::RemoveComputerBomber, 120);
     EXPECT_EQ(MsgDefine::RoleMove, 150);
     EXPECT_EQ(MsgDefine::PlayerMove, 177);
     EXPECT_EQ(MsgDefine::Name(MsgDefine::GameOver), "GameOver");

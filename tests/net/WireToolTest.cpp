@@ -87,7 +87,9 @@ TEST(WireToolTest, IdsListEveryNameAndValue) {
     EXPECT_EQ(RunWireTool({"ids"}, out, err), 0);
     const std::string text = out.str();
     EXPECT_EQ(text.rfind("PlayerInfo 100\n", 0), 0u);
-    EXPECT_NE(text.find("\nCtrlDialog 117\nLoadMapFailed 118\nRoleMove 150\n"), std::string::npos);
+    EXPECT_NE(text.find("\nCtrlDialog 117\nLoadMapFailed 118\nAddComputerBomber 119\nRemoveComputerBomber "
+                        "120\nRoleMove 150\n"),
+              std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 15), "PlayerMove 177\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 47);
 }

@@ -54,8 +54,9 @@ std::string LineOfItsOwnProcess(const MatchSimOptions& options) {
 TEST(MatchSim, MatchesOneAfterAnotherInOneProcessPlayAsEachAlone) {
     // Different stages, modes and seeds: a long endless match with rebirths first leaves the most
     // behind.
-    const std::vector<MatchSimOptions> matches = {
-        {3, GAME_MODE::ENDLESS, 90, 2}, {1, GAME_MODE::STAGE, 60, 5}, {2, GAME_MODE::STAGE, 45, 4}};
+    const std::vector<MatchSimOptions> matches = {{3, GAME_MODE::ENDLESS, 90, 2, {}},
+                                                  {1, GAME_MODE::STAGE, 60, 5, {}},
+                                                  {2, GAME_MODE::STAGE, 45, 4, {}}};
     for (const MatchSimOptions& options : matches) {
         MatchSimResult result = RunMatchSim(options);
         ASSERT_TRUE(result.started);

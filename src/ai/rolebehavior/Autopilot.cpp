@@ -86,12 +86,18 @@ bool IsInvisibleKind(ROLE_TYPE type) {
            v <= static_cast<int>(ROLE_TYPE::Invisible_BomberThrow3);
 }
 
-// The roles of those teams that fire can kill, team by team in registry order.
-std::vector<Role*> Enemies(const std::vector<TEAM>& teams) {
+// The roles of those teams that fire can kill, team by team in registry order, then the rivals.
+std::vector<Role*> Enemies(const std::vector<TEAM>& teams, const std::vector<std::string>& rivals) {
     std::vector<Role*> enemies;
+    const auto killable = [](const Role* role) { return role && role->isAlive() && !role->isDeathless(); };
     for (TEAM team : teams)
         for (Role* role : RoleMgr::Instance().GetTeamRoleEnumrator(team))
-            if (role->isAlive() && !role->isDeathless()) enemies.push_back(role);
+            if (killable(role)) enemies.push_back(role);
+    for (const std::string& guid : rivals) {
+        Role* role = RoleMgr::Instance().GetRole(guid);
+        if (killable(role) && std::find(enemies.begin(), enemies.end(), role) == enemies.end())
+            enemies.push_back(role);
+    }
     return enemies;
 }
 
@@ -159,6 +165,8 @@ struct Board {
             b.ids.push_back(role->guid());
             b.headings.push_back(heading);
             b.stepTimes.push_back(1.0 / std::max(role->moveSpeed(), 0.5f));
+            // A rival player's bomber harms only with its bombs: it may be walked up to.
+            if (role->isPlayer()) continue;
             // An enemy's cell, its neighbours and the cell after next on its way are kept off;
             // a creature's touch reaches further the bigger and faster it is.
             for (Cell c :
@@ -388,9 +396,10 @@ private:
 
 class Autopilot::Pilot {
 public:
-    // Both are the component's own.
-    Pilot(const std::string& guidRole, const std::vector<TEAM>& enemyTeams)
-        : m_guidRole(guidRole), m_enemyTeams(enemyTeams) {}
+    // What it steers, against whom and how well: the component's own.
+    Pilot(const std::string& guidRole, const std::vector<TEAM>& enemyTeams,
+          const std::vector<std::string>& rivals, const AutopilotSkill& skill)
+        : m_guidRole(guidRole), m_enemyTeams(enemyTeams), m_rivals(rivals), m_skill(skill) {}
 
     void Frame(MapLayer& map, double now) {
         Role* self = RoleMgr::Instance().GetRole(m_guidRole);
@@ -428,6 +437,10 @@ private:
                 m_pending.reset();
             }
             seen[bomb->guid()] = laid;
+            // Its own bombs it always minds; another's once noticed, and once near enough to going off.
+            if (bomb->guidOwner() != m_guidRole &&
+                (now - laid < m_skill.reactionSeconds || laid + fuse - now > m_skill.dangerAheadSeconds))
+                continue;
             m_bombs.push_back({cell, bomb->explodeLength(), laid + fuse});
         }
         m_seen = std::move(seen);
@@ -465,7 +478,7 @@ private:
     void SpotEnemies(const Role& self) {
         m_known.clear();
         const Cell here = ToCell(self.posGrid());
-        for (Role* role : Enemies(m_enemyTeams)) {
+        for (Role* role : Enemies(m_enemyTeams, m_rivals)) {
             if (IsInvisibleKind(role->roleType()) && !m_spotted.contains(role->guid())) {
                 if (Manhattan(ToCell(role->posGrid()), here) > kSightInvisible) continue;
                 m_spotted.insert(role->guid());
@@ -476,7 +489,7 @@ private:
 
     bool NearEnemy(Cell c) const {
         for (Role* role : m_known)
-            if (Manhattan(ToCell(role->posGrid()), c) <= 1) return true;
+            if (!role->isPlayer() && Manhattan(ToCell(role->posGrid()), c) <= 1) return true;
         return false;
     }
 
@@ -539,7 +552,7 @@ private:
             });
         for (size_t i = 0; i < b.enemies.size(); ++i)
             if (b.Inside(b.enemies[i]) && Manhattan(b.enemies[i], c) <= len + kHuntRange)
-                value += kCatchValue * CatchChance(b, i, c, blast, fuse);
+                value += kCatchValue * m_skill.huntWeight * CatchChance(b, i, c, blast, fuse);
         return value;
     }
 
@@ -589,7 +602,7 @@ private:
     }
 
     void Plan(const MapLayer& map, Role& self, double now) {
-        m_nextPlan = now + kReplanIdle;
+        m_nextPlan = now + kReplanIdle + m_skill.reactionSeconds;
         const Cell here = ToCell(self.posGrid());
         const Board b = Board::Read(map, m_known, self.touchRadius());
         if (!b.Inside(here)) return;
@@ -737,6 +750,8 @@ private:
 
     const std::string& m_guidRole;
     const std::vector<TEAM>& m_enemyTeams;
+    const std::vector<std::string>& m_rivals;
+    const AutopilotSkill& m_skill;
     std::vector<Cell> m_path;
     std::vector<PlannedBomb> m_bombs;
     struct Shots {
@@ -763,7 +778,7 @@ Autopilot::~Autopilot() = default;
 void Autopilot::Steer(std::string guidRole, std::vector<TEAM> enemyTeams) {
     m_guidRole = std::move(guidRole);
     m_enemyTeams = std::move(enemyTeams);
-    m_pilot = std::make_unique<Pilot>(m_guidRole, m_enemyTeams);
+    m_pilot = std::make_unique<Pilot>(m_guidRole, m_enemyTeams, m_rivals, m_skill);
 }
 
 void Autopilot::Think(double now) {
