@@ -127,7 +127,7 @@ TEST(MsgRecordsTest, EveryRecordKindHasARowOfTheWireTable) {
     for (const auto& row : WireTable())
         rows.insert(row.record);
     EXPECT_EQ(rows, kinds);
-    EXPECT_EQ(kinds.size(), 32u);
+    EXPECT_EQ(kinds.size(), 33u);
 }
 
 TEST(MsgRecordsTest, EveryRecordWritesItsLayoutAndReadsBack) {
@@ -263,7 +263,7 @@ TEST(MsgRecordsTest, IdentifiersAreTheProtocolsOwn) {
     EXPECT_EQ(MsgDefine::RoleMove, 150);
     EXPECT_EQ(MsgDefine::PlayerMove, 177);
     EXPECT_EQ(MsgDefine::Name(MsgDefine::GameOver), "GameOver");
-    EXPECT_EQ(MsgDefine::Name(119), "");
+    EXPECT_EQ(MsgDefine::Name(121), "");
     EXPECT_EQ(EnumName(COLOR_TYPE::COLOR_5), "COLOR_5");
     EXPECT_EQ(static_cast<int32_t>(COLOR_TYPE::COLOR_5), 4);
     EXPECT_EQ(EnumName(MsgGameOver::OVER_TYPE::SHOW_SCORE), "SHOW_SCORE");

@@ -91,7 +91,7 @@ TEST(WireToolTest, IdsListEveryNameAndValue) {
                         "120\nRoleMove 150\n"),
               std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 15), "PlayerMove 177\n");
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 47);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 49);
 }
 
 }  // namespace
