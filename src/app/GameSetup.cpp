@@ -9,6 +9,7 @@
 #include "core/DialogHooks.h"
 #include "editor/DlgEditorSelectMap.h"
 #include "editor/MapEditor.h"
+#include "input/DlgControls.h"
 #include "input/DlgGamePad.h"
 #include "input/DlgJoystick.h"
 #include "input/DlgShortcutKey.h"
@@ -127,6 +128,7 @@ void InstallDialogHooks() {
         MapEditor* editor = MapEditor::HasInstance() ? MapEditor::Instance() : nullptr;
         if (editor && (editor->isEditing() || editor->isMapLoaded())) editor->ExitEditor();
     };
+    DlgMenu::openControls = [] { UIManager::Instance().OpenDialog<DlgControls>(); };
     DlgStartMenu::editorHooks = {
         [] {
             UIManager::Instance().CloseDialog<DlgGameSelectMap>();

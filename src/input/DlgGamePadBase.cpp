@@ -36,6 +36,7 @@ static bool PadPoint(const RectTransform& pad, Vector2 screen, Vector2& local) {
 }
 
 void DlgGamePadBase::OnPointerDown(const PointerEventData& e) {
+    OnPadTouched();
     RectTransform* pad = m_rtDirectionPad.get();
     if (!pad) return;
     Vector2 local;

@@ -2,61 +2,37 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "input/InputBindings.h"
 #include "move/Direction.h"
 
 namespace bg {
 namespace {
 
-struct DirectionKey {
-    KeyCode key;
-    KeyCode alias;
-    PadButton padButton;
+struct DirectionAction {
+    InputAction action;
     Vector2 direction;
 };
 // In the order that settles keys pressed in the same frame.
-constexpr std::array<DirectionKey, 4> kDirectionKeys{{
-    {KeyCode::A, KeyCode::LeftArrow, PadButton::DPadLeft, {-1, 0}},
-    {KeyCode::D, KeyCode::RightArrow, PadButton::DPadRight, {1, 0}},
-    {KeyCode::W, KeyCode::UpArrow, PadButton::DPadUp, {0, 1}},
-    {KeyCode::S, KeyCode::DownArrow, PadButton::DPadDown, {0, -1}},
-}};
-
-struct FireKey {
-    KeyCode key;
-    KeyCode alias;
-    std::optional<PadButton> padButton;
-    Event<> DlgGamePadCommon::*down;
-    Event<> DlgGamePadCommon::*up;
-};
-const std::array<FireKey, 4> kFireKeys{{
-    {KeyCode::J, KeyCode::Space, PadButton::A, &DlgGamePadCommon::onFire1Down, &DlgGamePadCommon::onFire1Up},
-    {KeyCode::K, KeyCode::None, PadButton::B, &DlgGamePadCommon::onFire2Down, &DlgGamePadCommon::onFire2Up},
-    {KeyCode::U, KeyCode::None, std::nullopt, &DlgGamePadCommon::onFire3Down, &DlgGamePadCommon::onFire3Up},
-    {KeyCode::I, KeyCode::None, std::nullopt, &DlgGamePadCommon::onFire4Down, &DlgGamePadCommon::onFire4Up},
+constexpr std::array<DirectionAction, 4> kDirections{{
+    {InputAction::Left, {-1, 0}},
+    {InputAction::Right, {1, 0}},
+    {InputAction::Up, {0, 1}},
+    {InputAction::Down, {0, -1}},
 }};
 
 // How far a stick leans before it steers.
 constexpr float kStickDeadZone = 0.5f;
 
-// Keys typed into a text field (a map's name in the editor) neither steer nor fire.
-bool KeyHeld(KeyCode key, KeyCode alias) {
-    if (Input::textInputActive()) return false;
-    return Input::GetKey(key) || (alias != KeyCode::None && Input::GetKey(alias));
-}
-
-template <bool (*Key)(KeyCode), bool (*Pad)(int, PadButton)>
-bool AnyFire(const FireKey& fire) {
-    if (Input::textInputActive()) return false;
-    if (Key(fire.key) || (fire.alias != KeyCode::None && Key(fire.alias))) return true;
-    if (!fire.padButton) return false;
-    for (int pad : Input::connectedPads())
-        if (Pad(pad, *fire.padButton)) return true;
-    return false;
+// Fire 3 and 4 have no action of their own; their keys stay fixed.
+void PollFixedFire(KeyCode key, const Event<>& down, const Event<>& up) {
+    if (Input::textInputActive()) return;
+    if (Input::GetKeyDown(key)) down.Invoke();
+    if (Input::GetKeyUp(key)) up.Invoke();
 }
 
 }  // namespace
@@ -91,14 +67,13 @@ void DlgGamePadCommon::ProcessEditorKeyboard() {
 }
 
 Vector2 DlgGamePadCommon::PollKeyboardDirection() {
-    std::erase_if(m_heldKeys, [](int i) { return !KeyHeld(kDirectionKeys[i].key, kDirectionKeys[i].alias); });
+    const InputBindings& bindings = InputBindings::Instance();
+    auto held = [&](int i) { return bindings.KeyHeld(kDirections[static_cast<size_t>(i)].action); };
+    std::erase_if(m_heldKeys, [&](int i) { return !held(i); });
     // Newly held keys go on top, the first of the table topmost.
-    for (int i = static_cast<int>(kDirectionKeys.size()) - 1; i >= 0; --i) {
-        const DirectionKey& k = kDirectionKeys[i];
-        if (KeyHeld(k.key, k.alias) && std::find(m_heldKeys.begin(), m_heldKeys.end(), i) == m_heldKeys.end())
-            m_heldKeys.push_back(i);
-    }
-    return m_heldKeys.empty() ? PollPadDirection() : kDirectionKeys[m_heldKeys.back()].direction;
+    for (int i = static_cast<int>(kDirections.size()) - 1; i >= 0; --i)
+        if (held(i) && std::find(m_heldKeys.begin(), m_heldKeys.end(), i) == m_heldKeys.end()) m_heldKeys.push_back(i);
+    return m_heldKeys.empty() ? PollPadDirection() : kDirections[static_cast<size_t>(m_heldKeys.back())].direction;
 }
 
 Vector2 DlgGamePadCommon::PollPadDirection() {
@@ -106,21 +81,62 @@ Vector2 DlgGamePadCommon::PollPadDirection() {
         const Vector2 stick(Input::GetPadAxis(pad, PadAxis::LeftX), Input::GetPadAxis(pad, PadAxis::LeftY));
         if (stick.magnitude() >= kStickDeadZone)
             return Direction::GetDIRVector(Direction::GetDir4(Vector2::zero, stick));
-        for (const DirectionKey& k : kDirectionKeys)
-            if (Input::GetPadButton(pad, k.padButton)) return k.direction;
+        for (const DirectionAction& d : kDirections) {
+            const PadButton button = InputBindings::Instance().Get(d.action).padButton;
+            if (button != PadButton::Guide && Input::GetPadButton(pad, button)) return d.direction;
+        }
     }
     return Vector2::zero;
 }
 
 void DlgGamePadCommon::PollFireButtons() const {
-    for (const FireKey& fire : kFireKeys) {
-        if (AnyFire<Input::GetKeyDown, Input::GetPadButtonDown>(fire)) (this->*fire.down).Invoke();
-        if (AnyFire<Input::GetKeyUp, Input::GetPadButtonUp>(fire)) (this->*fire.up).Invoke();
-    }
+    const InputBindings& bindings = InputBindings::Instance();
+    if (bindings.Down(InputAction::Bomb)) onFire1Down.Invoke();
+    if (bindings.Up(InputAction::Bomb)) onFire1Up.Invoke();
+    if (bindings.Down(InputAction::Attack2)) onFire2Down.Invoke();
+    if (bindings.Up(InputAction::Attack2)) onFire2Up.Invoke();
+    PollFixedFire(KeyCode::U, onFire3Down, onFire3Up);
+    PollFixedFire(KeyCode::I, onFire4Down, onFire4Up);
+}
+
+void DlgGamePadCommon::OnEnter() {
+    DlgBase::OnEnter();
+    // Opened after keyboard or controller play (the next match), it starts faded out.
+    const InputDevice device = Input::lastDevice();
+    if (device != InputDevice::Keyboard && device != InputDevice::Controller) return;
+    m_keyPlaySince = Time::unscaledTime() - kHideAfter;
+    m_visibility = 0;
+    ApplyVisibility();
+}
+
+void DlgGamePadCommon::OnPadTouched() {
+    m_keyPlaySince.reset();
+}
+
+void DlgGamePadCommon::StepVisibility() {
+    const double now = Time::unscaledTime();
+    if (Input::UsedThisFrame(InputDevice::Touch))
+        m_keyPlaySince.reset();
+    else if (!m_keyPlaySince &&
+             (Input::UsedThisFrame(InputDevice::Keyboard) || Input::UsedThisFrame(InputDevice::Controller)))
+        m_keyPlaySince = now;
+    const float target = m_keyPlaySince && now - *m_keyPlaySince >= kHideAfter ? 0.0f : 1.0f;
+    const float step = Time::unscaledDeltaTime() / (target > m_visibility ? kShowSeconds : kFadeSeconds);
+    const float next =
+        target > m_visibility ? std::min(target, m_visibility + step) : std::max(target, m_visibility - step);
+    if (next == m_visibility) return;
+    m_visibility = next;
+    ApplyVisibility();
+}
+
+void DlgGamePadCommon::ApplyVisibility() const {
+    for (Graphic* g : gameObject().GetComponentsInChildren<Graphic>(true))
+        g->setFade(m_visibility);
 }
 
 void DlgGamePadCommon::Update() {
     DlgBase::Update();
+    StepVisibility();
     // Keys and sticks steer only while the game runs; a release missed meanwhile is seen afterwards.
     if (Time::timeScale() >= 0.001f) ProcessEditorKeyboard();
 }
@@ -133,8 +149,8 @@ void DlgGamePadCommon::OnDisable() {
 
 template <Event<> DlgGamePadCommon::*Down, Event<> DlgGamePadCommon::*Up>
 void DlgGamePadCommon::RegisterFireEvent(RectTransform* trFireButton, bool bRegister) {
-    GamePadListener::Subscribe(trFireButton, bRegister, {this, &DlgGamePadCommon::Raise<Down>},
-                               {this, &DlgGamePadCommon::Raise<Up>});
+    GamePadListener::Subscribe(trFireButton, bRegister, {this, &DlgGamePadCommon::Raise<Down, true>},
+                               {this, &DlgGamePadCommon::Raise<Up, false>});
 }
 
 void DlgGamePadCommon::RegisterFire1Event(RectTransform* trFireButton, bool bRegister) {

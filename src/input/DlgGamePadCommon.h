@@ -3,6 +3,11 @@
 // buttons 1 to 4 went down or up. Touches, the keyboard and game controllers all end in these events,
 // so whoever steers subscribes once. While a key or a controller holds a direction it wins over the
 // touch; letting go of it hands the steering back to a touch still held.
+//
+// The pads fit the device: they fade out after a few seconds of keyboard or controller play and
+// come back when a finger touches the screen or a pointer presses one of the pad's own controls
+// (which keep taking presses while faded out).
+#include <optional>
 #include <vector>
 
 #include "engine/Delegate.h"
@@ -41,6 +46,15 @@ public:
 
     Vector2 lastDirection() const { return m_lastDirection; }
 
+    // How far the pad shows: 1 fully, 0 faded out.
+    float visibility() const { return m_visibility; }
+    // Seconds of keyboard or controller play before the pad fades out, and the fade's length.
+    static constexpr double kHideAfter = 3.0;
+    static constexpr float kFadeSeconds = 0.5f;
+    static constexpr float kShowSeconds = 0.15f;
+
+    void OnEnter() override;
+
 protected:
     DlgGamePadCommon() = default;
     // Polls the keyboard and controllers while the game runs.
@@ -51,6 +65,11 @@ protected:
     void NotifyTouchDirection(Vector2 direction);
     Vector2 touchDirection() const { return m_touchDirection; }
 
+    // A press on one of the pad's own controls: the pad shows.
+    void OnPadTouched();
+    // Sets the pad's opacity on every graphic below it, hidden parts included.
+    void ApplyVisibility() const;
+
     // Gives the button a listener when it has none and (un)subscribes its down and up as fire 1..4.
     void RegisterFire1Event(RectTransform* trFireButton, bool bRegister);
     void RegisterFire2Event(RectTransform* trFireButton, bool bRegister);
@@ -60,8 +79,9 @@ protected:
     Vector2 m_lastDirection;
 
 private:
-    template <Event<> DlgGamePadCommon::*E>
+    template <Event<> DlgGamePadCommon::*E, bool Press>
     void Raise(const PointerEventData&) {
+        if (Press) OnPadTouched();
         (this->*E).Invoke();
     }
     template <Event<> DlgGamePadCommon::*Down, Event<> DlgGamePadCommon::*Up>
@@ -71,11 +91,15 @@ private:
     Vector2 PollKeyboardDirection();
     static Vector2 PollPadDirection();
     void PollFireButtons() const;
+    void StepVisibility();
 
     Vector2 m_touchDirection;
     Vector2 m_polledDirection;
     // Direction keys held, in the order they were pressed (indices of the key table).
     std::vector<int> m_heldKeys;
+    // When keyboard or controller play began after the pad's last touch; none while touch plays.
+    std::optional<double> m_keyPlaySince;
+    float m_visibility = 1;
 };
 
 }  // namespace bg

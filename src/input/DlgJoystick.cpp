@@ -1,7 +1,11 @@
 #include "input/DlgJoystick.h"
 
 #include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "input/InputBindings.h"
 #include "progress/UserDataMgr.h"
+#include "ui/DlgStatusBar.h"
+#include "ui/UIManager.h"
 
 namespace bg {
 namespace {
@@ -29,6 +33,13 @@ void DlgJoystick::OnEnable() {
 void DlgJoystick::OnDisable() {
     RegisterFireButtons(false);
     DlgJoystickBase::OnDisable();
+}
+
+void DlgJoystick::Update() {
+    DlgJoystickBase::Update();
+    if (Time::timeScale() < 0.001f || UIManager::Instance().keyFocus().focusedDialog()) return;
+    if (!InputBindings::Instance().Down(InputAction::Pause)) return;
+    if (DlgStatusBar* bar = UIManager::Instance().GetDialog<DlgStatusBar>()) bar->OnBnMenu();
 }
 
 void DlgJoystick::RegisterFireButtons(bool bRegister) {

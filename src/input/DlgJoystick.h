@@ -1,6 +1,7 @@
 #pragma once
 // The match's game pad: the floating joystick on the left and, on the right, either one fire button
-// or two (for bombers that also throw). It opens at the player's pad size.
+// or two (for bombers that also throw). It opens at the player's pad size. The pause action (P or a
+// controller's Start unless rebound) opens the match's menu, as the status bar's menu button does.
 #include "input/DlgJoystickBase.h"
 
 namespace bg {
@@ -24,6 +25,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void RegisterFireButtons(bool bRegister);

@@ -33,6 +33,7 @@ void DlgJoystickBase::SubscribeArea(bool bSubscribe) {
 }
 
 void DlgJoystickBase::OnPointerDown(const PointerEventData& e) {
+    OnPadTouched();
     m_posDown = m_posLastTime = e.position;
     RectTransform* knob = m_rtJoystick.get();
     RectTransform* ring = m_rtJoystickBG.get();

@@ -4,10 +4,13 @@
 
 #include "core/MessageHelper.h"
 #include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "input/InputBindings.h"
 #include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
 #include "ui/ToastMgr.h"
+#include "ui/UIManager.h"
 #include "world/Role.h"
 #include "world/RoleMgr.h"
 
@@ -40,6 +43,16 @@ void DlgShortcutKey::OnEnable() {
 void DlgShortcutKey::OnDisable() {
     MessageHelper::RemoveListener(MessageName::UPDATE_ITEM_AMOUNT,
                                   MessageHandler<>(this, &DlgShortcutKey::OnUpdateItemAmount));
+}
+
+void DlgShortcutKey::Update() {
+    DlgBase::Update();
+    // Not while paused or while a dialog over the match takes the keys.
+    if (Time::timeScale() < 0.001f || UIManager::Instance().keyFocus().focusedDialog()) return;
+    const InputBindings& bindings = InputBindings::Instance();
+    if (bindings.Down(InputAction::Shortcut1)) OnBtnItemShoe();
+    if (bindings.Down(InputAction::Shortcut2)) OnBtnItemBomb();
+    if (bindings.Down(InputAction::Shortcut3)) OnBtnItemBombLen();
 }
 
 void DlgShortcutKey::OnUpdateItemAmount() {

@@ -1,6 +1,7 @@
 #pragma once
 // The item shortcut bar of a match: buys one more shoe, bomb or blast length for gold. Each button
-// shows what the next one costs, and how many the hero holds (a "+" when none).
+// shows what the next one costs, and how many the hero holds (a "+" when none). The three shortcut
+// actions (keys 1, 2, 3 unless rebound) press its buttons during play.
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "map/MapEnums.h"
@@ -25,6 +26,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     struct ItemWidgets {

@@ -232,6 +232,10 @@ void DialogFocus::Step() {
         SetFocus(DefaultFocus(*top));
     }
     if (!top) return;
+    if (top->HoldsKeys()) {
+        if (Input::GetKeyDown(KeyCode::Escape)) m_escapeFrame = m_frame;
+        return;
+    }
     // Typing in a focused input field keeps its keys; Escape still leaves.
     const bool typing = m_focus && dynamic_cast<InputField*>(m_focus.get());
     if (Input::GetKeyDown(KeyCode::Escape) || AnyPadButtonDown(PadButton::B)) {

@@ -62,6 +62,9 @@ public:
     virtual bool TakesKeyFocus() const { return true; }
     // Whether the keys steer the game while it stands above every dialog that takes key focus.
     virtual bool SteersWithKeys() const { return false; }
+    // While true it reads every key and button itself (a controls page waiting for a new key): the
+    // focus neither moves nor presses, and Escape asks nothing else.
+    virtual bool HoldsKeys() const { return false; }
     // The path of the control the key focus starts on; empty: the first in reading order.
     const std::string& defaultFocus() const { return m_defaultFocus; }
     static bool IsPointerOverUINode(Transform* uiNode, Vector2 screenPos, bool bCheckGraphic,

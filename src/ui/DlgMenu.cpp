@@ -34,6 +34,11 @@ void DlgMenu::Awake() {
     for (const WidgetRef<Button>* btn : {&m_btnContinue, &m_btnClose})
         if (Button* b = btn->get()) b->onClick += Delegate<void()>(this, &DlgMenu::OnBnContinue);
     if (Button* b = m_btnMainMenu.get()) b->onClick += Delegate<void()>(this, &DlgMenu::OnBnMainMenu);
+    if (Button* b = m_btnControls.get()) b->onClick += Delegate<void()>(this, &DlgMenu::OnBnControls);
+}
+
+void DlgMenu::OnBnControls() {
+    if (openControls) openControls();
 }
 
 void DlgMenu::OnEnable() {
@@ -91,6 +96,6 @@ void DlgMenu::OnBnMainMenu() {
 
 BG_REGISTER_DIALOG(DlgMenu, DlgBase, BG_FIELD(m_turnOffSound), BG_FIELD(m_sliderPadScale),
                    BG_FIELD(m_sliderCameraAngle), BG_FIELD(m_sliderCameraDstn), BG_FIELD(m_btnContinue),
-                   BG_FIELD(m_btnClose), BG_FIELD(m_btnMainMenu))
+                   BG_FIELD(m_btnClose), BG_FIELD(m_btnMainMenu), BG_FIELD(m_btnControls))
 
 }  // namespace bg

@@ -1,5 +1,6 @@
 #pragma once
-// The in-match menu with the settings (sound, pad size, camera angle and distance), opened from the
+// The in-match menu with the settings (sound, pad size, camera angle and distance, and the controls
+// page), opened from the
 // status bars of play and of the editor. Settings are stored as they change; the game camera
 // follows the camera settings at once.
 #include <functional>
@@ -17,6 +18,8 @@ public:
     static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgMenu"}); }
     // Leaves the map editor; installed at start-up (the editor stands above the dialogs).
     static inline std::function<void()> exitEditor;
+    // Opens the controls page; installed at start-up (the input settings stand above the dialogs).
+    static inline std::function<void()> openControls;
 
     void OnTurnOffSound(bool isOn);
     void OnPadScaleChanged(float value);
@@ -27,6 +30,7 @@ public:
     // Leaves the match, or the map editor when no match runs, for the start menu over the last played
     // map loaded again.
     void OnBnMainMenu();
+    void OnBnControls();
 
 protected:
     void Awake() override;
@@ -40,6 +44,7 @@ private:
     WidgetRef<Button> m_btnContinue{this, "BtnContinue"};
     WidgetRef<Button> m_btnClose{this, "BtnClose"};
     WidgetRef<Button> m_btnMainMenu{this, "BtnMainMenu"};
+    WidgetRef<Button> m_btnControls{this, "BtnControls"};
     // Set while the dialog fills its widgets, so that their change handlers store nothing.
     bool m_bData2UI = false;
 };

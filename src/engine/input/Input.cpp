@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 
 #include "engine/platform/Platform.h"
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr size_t kKeySlots = 512;
 constexpr int kMaxPads = 8;
+// A stick or trigger counts as played once it leans this far.
+constexpr float kAxisPlayed = 0.5f;
 
 struct PadState {
     bool connected = false;
@@ -27,6 +30,8 @@ struct State {
     bool mouseAsTouch = true;
     std::array<PadState, kMaxPads> pads{};
     bool focus = true;
+    InputDevice lastDevice = InputDevice::None;
+    std::bitset<4> usedThisFrame;
     std::string text;
     bool textInputActive = false;
     Event<int> padConnected, padDisconnected;
@@ -42,6 +47,11 @@ State& S() {
 size_t KeySlot(KeyCode key) {
     const auto v = static_cast<size_t>(key);
     return v < kKeySlots ? v : 0;
+}
+
+void Used(InputDevice device) {
+    S().lastDevice = device;
+    S().usedThisFrame.set(static_cast<size_t>(device));
 }
 
 bool ValidButton(int button) {
@@ -172,6 +182,13 @@ Event<int>& Input::onPadDisconnected() {
     return S().padDisconnected;
 }
 
+InputDevice Input::lastDevice() {
+    return S().lastDevice;
+}
+bool Input::UsedThisFrame(InputDevice device) {
+    return S().usedThisFrame[static_cast<size_t>(device)];
+}
+
 const std::string& Input::inputString() {
     return S().text;
 }
@@ -200,6 +217,7 @@ void Input::BeginFrame() {
     s.mouseUp.fill(false);
     s.wheel = Vector2::zero;
     s.text.clear();
+    s.usedThisFrame.reset();
     std::erase_if(s.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -240,6 +258,7 @@ void Input::Feed(const InputEvent& e) {
             break;
         case T::KeyDown:
             if (e.key == KeyCode::None) break;
+            Used(InputDevice::Keyboard);
             if (!s.keyHeld[KeySlot(e.key)]) s.keyDown.set(KeySlot(e.key));
             s.keyHeld.set(KeySlot(e.key));
             break;
@@ -270,7 +289,9 @@ void Input::Feed(const InputEvent& e) {
             s.wheel.y += e.value;
             break;
         case T::TouchDown:
-            if (e.index >= 0) TouchDown(e.index, e.position);
+            if (e.index < 0) break;
+            Used(InputDevice::Touch);
+            TouchDown(e.index, e.position);
             break;
         case T::TouchMove:
             TouchMove(e.index, e.position);
@@ -294,6 +315,7 @@ void Input::Feed(const InputEvent& e) {
         case T::PadButtonDown:
             if (PadState* p = Pad(e.index); p && p->connected) {
                 const auto b = static_cast<size_t>(e.padButton);
+                Used(InputDevice::Controller);
                 if (!p->held[b]) p->down.set(b);
                 p->held.set(b);
             }
@@ -306,8 +328,10 @@ void Input::Feed(const InputEvent& e) {
             }
             break;
         case T::PadAxisMoved:
-            if (PadState* p = Pad(e.index); p && p->connected)
+            if (PadState* p = Pad(e.index); p && p->connected) {
                 p->axes[static_cast<size_t>(e.padAxis)] = std::clamp(e.value, -1.0f, 1.0f);
+                if (std::fabs(e.value) >= kAxisPlayed) Used(InputDevice::Controller);
+            }
             break;
         case T::Focus: {
             const bool focus = e.value != 0;

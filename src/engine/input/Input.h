@@ -13,6 +13,10 @@
 
 namespace bg {
 
+// What the player last played with. The mouse is none of them: a desktop player with a mouse has a
+// keyboard too, and a mouse press on the touch controls is seen by the controls themselves.
+enum class InputDevice { None, Keyboard, Controller, Touch };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -89,6 +93,11 @@ public:
     static float GetPadAxis(int pad, PadAxis axis);
     static Event<int>& onPadConnected();
     static Event<int>& onPadDisconnected();
+
+    // The device of the latest key press, controller button or stick lean, or finger touch.
+    static InputDevice lastDevice();
+    // Whether that device was used in this frame.
+    static bool UsedThisFrame(InputDevice device);
 
     // UTF-8 text typed this frame. The platform delivers text (and runs input methods) only while
     // text input is active, which a focused text field asks for.

@@ -128,29 +128,43 @@ void SdlInput::OpenController(int deviceIndex) {
         SDL_GameControllerClose(pad);
         return;
     }
-    int slot = 0;
-    while (Input::IsPadConnected(slot))
-        ++slot;
     m_pads[id] = pad;
-    m_padSlots[id] = slot;
-    Log::Info("SdlInput: controller {} \"{}\" connected.", slot, SDL_GameControllerName(pad));
+    if (!GiveSlot(id))
+        Log::Warning("SdlInput: controller \"{}\" waits: {} controllers play already.", SDL_GameControllerName(pad),
+                     kMaxControllers);
+}
+
+bool SdlInput::GiveSlot(int32_t instanceId) {
+    int slot = 0;
+    while (slot < kMaxControllers && Input::IsPadConnected(slot))
+        ++slot;
+    if (slot == kMaxControllers) return false;
+    m_padSlots[instanceId] = slot;
+    Log::Info("SdlInput: controller {} \"{}\" connected.", slot,
+              SDL_GameControllerName(static_cast<SDL_GameController*>(m_pads[instanceId])));
     InputEvent e;
     e.type = InputEvent::Type::PadConnected;
     e.index = slot;
     Input::Feed(e);
+    return true;
 }
 
 void SdlInput::CloseController(int32_t instanceId) {
     auto it = m_pads.find(instanceId);
     if (it == m_pads.end()) return;
     SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    m_pads.erase(it);
+    auto slot = m_padSlots.find(instanceId);
+    if (slot == m_padSlots.end()) return;
     InputEvent e;
     e.type = InputEvent::Type::PadDisconnected;
-    e.index = m_padSlots[instanceId];
-    m_pads.erase(it);
-    m_padSlots.erase(instanceId);
+    e.index = slot->second;
+    m_padSlots.erase(slot);
     Log::Info("SdlInput: controller {} disconnected.", e.index);
     Input::Feed(e);
+    // A controller that waited for a free number takes it.
+    for (const auto& [id, handle] : m_pads)
+        if (!m_padSlots.count(id) && GiveSlot(id)) break;
 }
 
 void SdlInput::Pump() {

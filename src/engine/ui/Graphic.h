@@ -19,7 +19,14 @@ public:
     // The multiplier of the control that shows its state through this graphic (pressed, disabled).
     const Color& tint() const { return m_tint; }
     void setTint(const Color& c) { m_tint = c; }
-    Color drawColor() const { return m_color * m_tint; }
+    // A multiplier of its opacity, for panels that fade in and out as a whole.
+    float fade() const { return m_fade; }
+    void setFade(float fade) { m_fade = fade; }
+    Color drawColor() const {
+        Color c = m_color * m_tint;
+        c.a *= m_fade;
+        return c;
+    }
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool on) { m_raycastTarget = on; }
     RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
@@ -37,6 +44,7 @@ protected:
 
 private:
     Color m_tint = Color::white;
+    float m_fade = 1;
 };
 
 }  // namespace bg
