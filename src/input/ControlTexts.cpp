@@ -32,7 +32,8 @@ const StringTable& Table() {
         add("Idle", "Choose a key or button, then press the new one.", "选择一个按键，然后按下新的按键。");
         add("HintsKeyboard", "Move: {0}    Bomb: {1}    Fire 2: {2}    Items: {3}    Pause: {4}    Quit: Esc",
             "移动：{0}    炸弹：{1}    攻击二：{2}    道具：{3}    暂停：{4}    退出：Esc");
-        add("HintsController", "Move: left stick or {0}    Bomb: {1}    Fire 2: {2}    Items: {3}    Pause: {4}",
+        add("HintsController",
+            "Move: left stick or {0}    Bomb: {1}    Fire 2: {2}    Items: {3}    Pause: {4}",
             "移动：左摇杆或{0}    炸弹：{1}    攻击二：{2}    道具：{3}    暂停：{4}");
         add("HintsTouch", "Move: drag on the left    Bomb: the round button    Items: the bar below",
             "移动：在左侧拖动    炸弹：圆形按钮    道具：下方的道具栏");
@@ -66,8 +67,10 @@ std::string Keys(const ActionBinding& b) {
 
 // The four directions' keys of a slot in the order W A S D reads; "arrows" for the arrow keys.
 std::string MoveKeys(const InputBindings& bindings, size_t slot) {
-    constexpr InputAction kOrder[] = {InputAction::Up, InputAction::Left, InputAction::Down, InputAction::Right};
-    constexpr KeyCode kArrows[] = {KeyCode::UpArrow, KeyCode::LeftArrow, KeyCode::DownArrow, KeyCode::RightArrow};
+    constexpr InputAction kOrder[] = {InputAction::Up, InputAction::Left, InputAction::Down,
+                                      InputAction::Right};
+    constexpr KeyCode kArrows[] = {KeyCode::UpArrow, KeyCode::LeftArrow, KeyCode::DownArrow,
+                                   KeyCode::RightArrow};
     bool arrows = true, none = true;
     std::string out;
     for (size_t i = 0; i < 4; ++i) {
@@ -125,9 +128,10 @@ std::string ControlTexts::KeyHints(InputDevice device, const InputBindings& bind
                           bindings.Get(A::Down).padButton == PadButton::DPadDown &&
                           bindings.Get(A::Left).padButton == PadButton::DPadLeft &&
                           bindings.Get(A::Right).padButton == PadButton::DPadRight;
-        return Text("HintsController", dpad ? Text("DPad") : Buttons(bindings, {A::Up, A::Left, A::Down, A::Right}),
-                    Buttons(bindings, {A::Bomb}), Buttons(bindings, {A::Attack2}),
-                    Buttons(bindings, {A::Shortcut1, A::Shortcut2, A::Shortcut3}), Buttons(bindings, {A::Pause}));
+        return Text(
+            "HintsController", dpad ? Text("DPad") : Buttons(bindings, {A::Up, A::Left, A::Down, A::Right}),
+            Buttons(bindings, {A::Bomb}), Buttons(bindings, {A::Attack2}),
+            Buttons(bindings, {A::Shortcut1, A::Shortcut2, A::Shortcut3}), Buttons(bindings, {A::Pause}));
     }
     std::string move = MoveKeys(bindings, 0);
     if (const std::string second = MoveKeys(bindings, 1); !second.empty())

@@ -42,16 +42,19 @@ void DlgControls::MakeLines() {
         if (auto* rt = go->GetComponent<RectTransform>()) rt->setAnchoredPosition({x, y});
         ++i;
         if (Transform* name = go->transform().Find("Name"))
-            if (Text* text = name->gameObject().GetComponent<Text>()) text->setText(ControlTexts::ActionName(action));
+            if (Text* text = name->gameObject().GetComponent<Text>())
+                text->setText(ControlTexts::ActionName(action));
         Line line{action, {}, {}};
         for (size_t slot = 0; slot < kSlots; ++slot) {
             Transform* cell = go->transform().Find(kSlotNames[slot]);
             if (!cell) continue;
             Button* button = cell->gameObject().GetComponent<Button>();
             if (button)
-                button->onClick += Delegate<void()>::Lambda([this, action, slot] { BeginCapture(action, slot); });
+                button->onClick +=
+                    Delegate<void()>::Lambda([this, action, slot] { BeginCapture(action, slot); });
             line.buttons[slot] = button;
-            if (Transform* label = cell->Find("Label")) line.texts[slot] = label->gameObject().GetComponent<Text>();
+            if (Transform* label = cell->Find("Label"))
+                line.texts[slot] = label->gameObject().GetComponent<Text>();
         }
         m_lines.push_back(std::move(line));
     }
@@ -164,16 +167,16 @@ void DlgControls::Refresh() {
         for (size_t slot = 0; slot < kSlots; ++slot) {
             if (Text* text = line.texts[slot].get()) text->setText(SlotText(line.action, slot));
             if (Button* button = line.buttons[slot].get())
-                UIStyle::Apply(button->gameObject(),
-                               SlotInConflict(line.action, slot) ? UIStyle::Style::ButtonDestructive
-                                                                 : UIStyle::Style::Field);
+                UIStyle::Apply(button->gameObject(), SlotInConflict(line.action, slot)
+                                                         ? UIStyle::Style::ButtonDestructive
+                                                         : UIStyle::Style::Field);
         }
         if (conflict.empty()) conflict = ControlTexts::Conflict(bindings, line.action);
     }
     if (Text* prompt = m_textPrompt.get())
-        prompt->setText(m_capture               ? ControlTexts::PressKeyFor(m_capture->action, m_capture->slot == kPadSlot)
-                        : !conflict.empty()     ? conflict
-                                                : ControlTexts::Idle());
+        prompt->setText(m_capture ? ControlTexts::PressKeyFor(m_capture->action, m_capture->slot == kPadSlot)
+                        : !conflict.empty() ? conflict
+                                            : ControlTexts::Idle());
 }
 
 BG_REGISTER_DIALOG(DlgControls, DlgBase, BG_FIELD(m_rtLines), BG_FIELD(m_textPrompt), BG_FIELD(m_btnReset),

@@ -72,8 +72,10 @@ Vector2 DlgGamePadCommon::PollKeyboardDirection() {
     std::erase_if(m_heldKeys, [&](int i) { return !held(i); });
     // Newly held keys go on top, the first of the table topmost.
     for (int i = static_cast<int>(kDirections.size()) - 1; i >= 0; --i)
-        if (held(i) && std::find(m_heldKeys.begin(), m_heldKeys.end(), i) == m_heldKeys.end()) m_heldKeys.push_back(i);
-    return m_heldKeys.empty() ? PollPadDirection() : kDirections[static_cast<size_t>(m_heldKeys.back())].direction;
+        if (held(i) && std::find(m_heldKeys.begin(), m_heldKeys.end(), i) == m_heldKeys.end())
+            m_heldKeys.push_back(i);
+    return m_heldKeys.empty() ? PollPadDirection()
+                              : kDirections[static_cast<size_t>(m_heldKeys.back())].direction;
 }
 
 Vector2 DlgGamePadCommon::PollPadDirection() {

@@ -34,12 +34,14 @@ std::optional<ActionBinding> ParseEntry(const nlohmann::json& entry) {
     if (!entry.is_object()) return std::nullopt;
     const auto keys = entry.find("keys");
     const auto pad = entry.find("pad");
-    if (keys == entry.end() || !keys->is_array() || keys->size() != ActionBinding::kKeySlots) return std::nullopt;
+    if (keys == entry.end() || !keys->is_array() || keys->size() != ActionBinding::kKeySlots)
+        return std::nullopt;
     if (pad == entry.end() || !pad->is_string()) return std::nullopt;
     ActionBinding b;
     for (size_t i = 0; i < ActionBinding::kKeySlots; ++i) {
         const auto& name = (*keys)[i];
-        const std::optional<KeyCode> key = name.is_string() ? EnumParse<KeyCode>(name.get<std::string>()) : std::nullopt;
+        const std::optional<KeyCode> key =
+            name.is_string() ? EnumParse<KeyCode>(name.get<std::string>()) : std::nullopt;
         if (!key || InputBindings::IsReservedKey(*key)) return std::nullopt;
         b.keys[i] = *key;
     }
@@ -145,7 +147,38 @@ std::string InputBindings::KeyLabel(KeyCode key) {
     if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) return std::string(1, static_cast<char>(v));
     if (key >= KeyCode::Keypad0 && key <= KeyCode::Keypad9)
         return "Num " + std::to_string(v - static_cast<int>(KeyCode::Keypad0));
+    if (key == KeyCode::Space) return "Space";
+    // Punctuation reads as itself.
+    if (v > ' ' && v < 127) return std::string(1, static_cast<char>(v));
     switch (key) {
+        case KeyCode::KeypadPeriod:
+            return "Num .";
+        case KeyCode::KeypadDivide:
+            return "Num /";
+        case KeyCode::KeypadMultiply:
+            return "Num *";
+        case KeyCode::KeypadMinus:
+            return "Num -";
+        case KeyCode::KeypadPlus:
+            return "Num +";
+        case KeyCode::KeypadEnter:
+            return "Num Enter";
+        case KeyCode::LeftShift:
+            return "L Shift";
+        case KeyCode::RightShift:
+            return "R Shift";
+        case KeyCode::LeftControl:
+            return "L Ctrl";
+        case KeyCode::RightControl:
+            return "R Ctrl";
+        case KeyCode::LeftAlt:
+            return "L Alt";
+        case KeyCode::RightAlt:
+            return "R Alt";
+        case KeyCode::PageUp:
+            return "Page Up";
+        case KeyCode::PageDown:
+            return "Page Down";
         case KeyCode::UpArrow:
             return "Up";
         case KeyCode::DownArrow:
@@ -209,13 +242,15 @@ void InputBindings::FromJson(std::string_view text) {
     for (const auto& [name, entry] : json.items()) {
         const std::optional<InputAction> action = EnumParse<InputAction>(name);
         if (!action) {
-            Log::Warning("InputBindings: the stored controls name an unknown action \"{}\"; it is ignored.", name);
+            Log::Warning("InputBindings: the stored controls name an unknown action \"{}\"; it is ignored.",
+                         name);
             continue;
         }
         if (const std::optional<ActionBinding> b = ParseEntry(entry))
             m_bindings[Index(*action)] = *b;
         else
-            Log::Warning("InputBindings: the stored controls of {} are damaged; its default controls apply.", name);
+            Log::Warning("InputBindings: the stored controls of {} are damaged; its default controls apply.",
+                         name);
     }
 }
 

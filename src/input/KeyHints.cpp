@@ -7,7 +7,8 @@
 namespace bg {
 
 void KeyHints::Update() {
-    const InputDevice device = Input::lastDevice() == InputDevice::None ? InputDevice::Keyboard : Input::lastDevice();
+    const InputDevice device =
+        Input::lastDevice() == InputDevice::None ? InputDevice::Keyboard : Input::lastDevice();
     const InputBindings& bindings = InputBindings::Instance();
     if (device == m_device && bindings.revision() == m_revision) return;
     m_device = device;

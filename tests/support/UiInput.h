@@ -57,6 +57,20 @@ public:
         e.key = key;
         return e;
     }
+    // A button of controller `pad`, and controller `pad` plugged in.
+    static InputEvent PadButtonEvent(InputEvent::Type type, PadButton button, int pad = 0) {
+        InputEvent e;
+        e.type = type;
+        e.padButton = button;
+        e.index = pad;
+        return e;
+    }
+    static InputEvent PadConnect(int pad = 0) {
+        InputEvent e;
+        e.type = InputEvent::Type::PadConnected;
+        e.index = pad;
+        return e;
+    }
     static InputEvent Typed(std::string text) {
         InputEvent e;
         e.type = InputEvent::Type::TextInput;
@@ -64,6 +78,11 @@ public:
         return e;
     }
 
+    // A key pressed and let go in two frames.
+    void TapKey(KeyCode key) {
+        Frame({Key(InputEvent::Type::KeyDown, key)});
+        Frame({Key(InputEvent::Type::KeyUp, key)});
+    }
     void Press(Vector2 at, int button = 0) { Frame({Mouse(InputEvent::Type::MouseDown, at, button)}); }
     void Release(Vector2 at, int button = 0) { Frame({Mouse(InputEvent::Type::MouseUp, at, button)}); }
     void MoveTo(Vector2 at) { Frame({Mouse(InputEvent::Type::MouseMove, at)}); }

@@ -11,6 +11,8 @@
 #include "NetTestSupport.h"
 #include "OffscreenDisplay.h"
 #include "engine/platform/Platform.h"
+#include "input/DlgControls.h"
+#include "input/InputBindings.h"
 #include "net/NetworkMgr.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
@@ -88,6 +90,13 @@ const Shot kShots[] = {
          return UIManager::Instance().OpenDialog<DlgStartMenu>();
      }},
     {"DlgMenu", [] { return UIManager::Instance().OpenDialog<DlgMenu>(); }},
+    {"DlgControls",
+     [] {
+         // The longest names on its slots, and a conflict on its prompt line.
+         InputBindings::Instance().SetPadButton(InputAction::Shortcut3, PadButton::DPadRight);
+         InputBindings::Instance().SetKey(InputAction::Pause, 1, KeyCode::KeypadEnter);
+         return UIManager::Instance().OpenDialog<DlgControls>();
+     }},
     {"DlgInputField",
      [] {
          return DlgInputField::Ask("Name of the room",

@@ -130,8 +130,8 @@ void SdlInput::OpenController(int deviceIndex) {
     }
     m_pads[id] = pad;
     if (!GiveSlot(id))
-        Log::Warning("SdlInput: controller \"{}\" waits: {} controllers play already.", SDL_GameControllerName(pad),
-                     kMaxControllers);
+        Log::Warning("SdlInput: controller \"{}\" waits: {} controllers play already.",
+                     SDL_GameControllerName(pad), kMaxControllers);
 }
 
 bool SdlInput::GiveSlot(int32_t instanceId) {
