@@ -10,6 +10,7 @@
 #include "progress/OwnRoleInfoMgr.h"
 #include "server/TeamInfoUtility.h"
 #include "world/GlobalData.h"
+#include "world/TeamMarker.h"
 
 namespace bg {
 
@@ -22,7 +23,12 @@ void ListItemPlayerInfo::Awake() {
     }
     if (Dropdown* d = m_selectTeam.get()) {
         d->ClearOptions();
-        d->AddOptions({"Team 1", "Team 2", "Team 3", "Team 4"});
+        // Each team's shape, as above its bombers in play, so that a team does not read by colour alone.
+        std::vector<std::string> teams;
+        for (const TEAM team : {TEAM::TEAM1, TEAM::TEAM2, TEAM::TEAM3, TEAM::TEAM4})
+            teams.push_back(std::string(TeamMarker::Symbol(team)) + " Team " +
+                            std::to_string(TeamInfoUtility::Team2Value(team) + 1));
+        d->AddOptions(teams);
         d->onValueChanged += Delegate<void(int)>(this, &ListItemPlayerInfo::OnTeamChanged);
     }
     if (Dropdown* d = m_selectColor.get()) {

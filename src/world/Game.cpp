@@ -40,6 +40,7 @@
 #include "world/RoleColor.h"
 #include "world/RoleFactory.h"
 #include "world/RoleMgr.h"
+#include "world/TeamMarker.h"
 #include "world/WinBurst.h"
 
 namespace bg {
@@ -511,6 +512,8 @@ void Game::ChangeTeamColor(Role* role) {
     CTeamInfo info;
     if (!CPlayerInfoMgr::Instance().GetTeamInfo(role->guid(), info)) return;
     RoleColor::SetTeamColor(role->gameObject(), info.color);
+    // The colour is each player's own choice: the shape tells the team.
+    TeamMarker::Show(role->gameObject(), info.team);
 }
 
 void Game::DestroyMapItem(const Vector2& posGrid, MAP_ITEM mapItem) {

@@ -226,6 +226,10 @@ TEST_F(DlgLanGameTest, OnlyTheLocalPlayersLineIsEditableAndItsTeamOnlyInVersus) 
         EXPECT_FALSE(host->selectTeam()->interactable() || host->selectColor()->interactable() ||
                      host->selectRole()->interactable());
         EXPECT_EQ(host->selectTeam()->value(), 1);
+        const SceneObject* caption = FindWidget(host->selectTeam()->gameObject(), "Label");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetComponent<Text>()->text(), "\u25A0 Team 2")
+            << "the team's shape, not only its name";
         EXPECT_EQ(host->selectColor()->value(), 2);
         EXPECT_EQ(me->selectTeam()->interactable(), mode == GAME_MODE::VERSUS);
         EXPECT_TRUE(me->selectColor()->interactable() && me->selectRole()->interactable());

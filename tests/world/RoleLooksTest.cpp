@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "OffscreenDisplay.h"
@@ -16,12 +17,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "move/MapUtility.h"
+#include "net/CPlayerInfoMgr.h"
+#include "world/Game.h"
+#include "world/GlobalData.h"
 #include "world/MachineExplode.h"
 #include "world/MapLayer.h"
 #include "world/RoleAnimation.h"
 #include "world/RoleColor.h"
 #include "world/RoleFactory.h"
+#include "world/RoleMgr.h"
 #include "world/RoleSprite.h"
+#include "world/TeamMarker.h"
 
 namespace bg {
 namespace {
@@ -250,6 +256,66 @@ TEST(RoleLooks, TeamColoursGoToTheTeamPartOfPlayersBombers) {
     EXPECT_NE(otherHelmet->drawMaterial()->GetColor(AppConst::MAT_COLOR_PROP_NAME), AppConst::COLOR_3);
     EXPECT_FALSE(RoleColor::SetTeamColor(balloon->gameObject(), COLOR_TYPE::COLOR_3))
         << "creatures have no team part";
+}
+
+// In a LAN game each player's bomber carries its team's shape above its head, whatever colour the
+// player chose; a team of none carries none, and a game alone carries none.
+TEST(RoleLooks, PlayersBombersCarryTheirTeamsShapeAboveTheHead) {
+    test::TestWorld world;
+    SceneObject::Create("MapLayer")->AddComponent<MapLayer>()->OnInitCustomMap({9, 7}, GROUND_TYPE::TYPE1);
+    GlobalData::isSinglePlayer = false;
+    const struct {
+        TEAM team;
+        const char* mesh;
+        bool upsideDown;
+    } cases[] = {{TEAM::TEAM1, "Sphere", false},
+                 {TEAM::TEAM2, "Cylinder", false},
+                 {TEAM::TEAM3, "Cone", false},
+                 {TEAM::TEAM4, "Cone", true}};
+    std::set<std::string> symbols;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(EnumName(c.team));
+        const std::string guid = "player" + std::to_string(i);
+        CPlayerInfoMgr::Instance().AddPlayerInfo({guid, guid});
+        // Every player in the same colour: only the shape tells the teams apart.
+        CPlayerInfoMgr::Instance().UpdateTeamInfo({guid, c.team, R::Bomber_Normal, COLOR_TYPE::COLOR_2});
+        Role* role =
+            Game::Instance()->CreatePlayer(guid, {1.0f + 2 * static_cast<float>(i), 1}, R::Bomber_Normal, {});
+        ASSERT_NE(role, nullptr);
+        SceneObject* marker = TeamMarker::Find(role->gameObject());
+        ASSERT_NE(marker, nullptr);
+        const auto* shape = marker->GetComponent<MeshRenderer>();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->mesh(), c.mesh);
+        EXPECT_EQ(marker->transform().up().y < 0, c.upsideDown);
+        float top = 0;
+        for (const MeshRenderer* part : role->gameObject().GetComponentsInChildren<MeshRenderer>())
+            if (&part->gameObject() != marker)
+                top = std::max(
+                    top, part->gameObject().transform().position().y + part->offset().y + part->size().y / 2);
+        EXPECT_GT(marker->transform().position().y - shape->size().y / 2, top) << "clear of the head";
+        EXPECT_TRUE(symbols.insert(std::string(TeamMarker::Symbol(c.team))).second);
+
+        TeamMarker::Show(role->gameObject(), c.team);
+        int markers = 0;
+        for (Transform* child : role->transform().children())
+            markers += child->gameObject().name() == TeamMarker::kObjectName;
+        EXPECT_EQ(markers, 1) << "shown again, it replaces the first";
+    }
+    EXPECT_TRUE(TeamMarker::Symbol(TEAM::NONE).empty());
+    Role* first = RoleMgr::Instance().GetRole("player0");
+    ASSERT_NE(first, nullptr);
+    TeamMarker::Show(first->gameObject(), TEAM::NONE);
+    EXPECT_EQ(TeamMarker::Find(first->gameObject()), nullptr);
+
+    GlobalData::isSinglePlayer = true;
+    CPlayerInfoMgr::Instance().AddPlayerInfo({"alone", "alone"});
+    CPlayerInfoMgr::Instance().UpdateTeamInfo({"alone", TEAM::TEAM1, R::Bomber_Normal, COLOR_TYPE::COLOR_1});
+    Role* alone = Game::Instance()->CreatePlayer("alone", {1, 5}, R::Bomber_Normal, {});
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(TeamMarker::Find(alone->gameObject()), nullptr);
+    CPlayerInfoMgr::Instance().ClearAll();
 }
 
 TEST(RoleIcons, EveryKindAndItemHasADrawnIconNamedAfterIt) {
