@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DedicatedHost.h"
 #include "app/GameSetup.h"
 #include "core/LogMgr.h"
 #include "engine/Clock.h"
@@ -86,6 +87,14 @@ void OpenDisplay(const bg::LaunchOptions& options, Display& display) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const int viewStageArg = TakeViewStage(args);
+    std::string lanHostError;
+    const std::optional<bg::DedicatedHostOptions> lanHost =
+        bg::DedicatedHost::TakeOptions(args, lanHostError);
+    if (!lanHostError.empty()) {
+        std::fprintf(stderr, "blastgrid: %s\n\n%s%s", lanHostError.c_str(),
+                     bg::LaunchUsage("blastgrid").c_str(), bg::DedicatedHost::Usage());
+        return 2;
+    }
     // The languages of the text tables; any other falls back to the first.
     const auto parsed = bg::ParseLaunchOptions(args, {{"en", "English"}, {"zh", "Chinese"}});
     if (!parsed.options || viewStageArg < 0) {
@@ -101,6 +110,7 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(bg::LaunchUsage("blastgrid").c_str(), stdout);
         std::fputs("  --view-stage N        show stage N's map (developer aid)\n", stdout);
+        std::fputs(bg::DedicatedHost::Usage(), stdout);
         return 0;
     }
     bg::Log::SetVerbose(options.verbose);
@@ -141,12 +151,19 @@ int main(int argc, char** argv) {
                   bg::Platform::AssetsPath());
 
     bg::InstallGameHooks();
-    if (viewStageArg > 0)
+    if (lanHost) {
+        if (!bg::DedicatedHost::Create(*lanHost)) {
+            bg::LogMgr::ShutdownInstance();
+            return 1;
+        }
+    } else if (viewStageArg > 0) {
         bg::StageViewer::Show(viewStageArg);
-    else
+    } else {
         bg::GameMain::CreateScene();
+    }
 
     engine.Run(options.frames);
+    bg::DedicatedHost::Shutdown();
     int status = 0;
     if (!options.screenshot.empty() && !display.renderer->SaveScreenshot(options.screenshot)) status = 1;
     bg::Prefs::Save();
