@@ -30,7 +30,7 @@ void DlgHostRoom::Awake() {
         t->onValueChanged += Delegate<void(bool)>(this, &DlgHostRoom::OnToggleWatch);
     if (Dropdown* d = m_botTeam.get()) {
         d->ClearOptions();
-        d->AddOptions({"Team 1", "Team 2", "Team 3", "Team 4"});
+        d->AddOptions(ListItemPlayerInfo::TeamOptions());
         d->SetValueWithoutNotify(1);
     }
     if (Dropdown* d = m_botLevel.get()) {

@@ -14,6 +14,15 @@
 
 namespace bg {
 
+std::vector<std::string> ListItemPlayerInfo::TeamOptions() {
+    // Each team's shape, as above its bombers in play, so that a team does not read by colour alone.
+    std::vector<std::string> teams;
+    for (const TEAM team : {TEAM::TEAM1, TEAM::TEAM2, TEAM::TEAM3, TEAM::TEAM4})
+        teams.push_back(std::string(TeamMarker::Symbol(team)) + " Team " +
+                        std::to_string(TeamInfoUtility::Team2Value(team) + 1));
+    return teams;
+}
+
 void ListItemPlayerInfo::Awake() {
     std::vector<std::string> names;
     for (const OwnRoleInfo& role : OwnRoleInfoMgr::Instance().GetOwnRoleInfo()) {
@@ -23,12 +32,7 @@ void ListItemPlayerInfo::Awake() {
     }
     if (Dropdown* d = m_selectTeam.get()) {
         d->ClearOptions();
-        // Each team's shape, as above its bombers in play, so that a team does not read by colour alone.
-        std::vector<std::string> teams;
-        for (const TEAM team : {TEAM::TEAM1, TEAM::TEAM2, TEAM::TEAM3, TEAM::TEAM4})
-            teams.push_back(std::string(TeamMarker::Symbol(team)) + " Team " +
-                            std::to_string(TeamInfoUtility::Team2Value(team) + 1));
-        d->AddOptions(teams);
+        d->AddOptions(TeamOptions());
         d->onValueChanged += Delegate<void(int)>(this, &ListItemPlayerInfo::OnTeamChanged);
     }
     if (Dropdown* d = m_selectColor.get()) {

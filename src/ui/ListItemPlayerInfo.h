@@ -3,6 +3,7 @@
 // the local player's own line can be changed (the team in VERSUS only); a change is asked of the host,
 // and the line shows what the host then records. A computer bomber's line has, in the host's room, a
 // button that asks the host to unseat it.
+#include <string>
 #include <vector>
 
 #include "engine/ui/Dropdown.h"
@@ -16,6 +17,8 @@ namespace bg {
 class ListItemPlayerInfo : public Component, public WidgetOwner {
     BG_COMPONENT(ListItemPlayerInfo)
 public:
+    // The team drop-down's choices, TEAM1 first.
+    static std::vector<std::string> TeamOptions();
     void SetPlayer(const CPlayerInfo& info, bool bLocal, bool bVersus);
     void UpdateTeamInfo(const std::string& guid, TEAM team, ROLE_TYPE roleType, COLOR_TYPE color);
     void SetRemovable(bool bRemovable);
