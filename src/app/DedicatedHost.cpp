@@ -267,6 +267,7 @@ void DedicatedHost::Update() {
         OpenRoom();
         return;
     }
+    ComputerBomberMgr::Instance().GiveUpSurplusSeats();
     FillSeats();
     const int people = People();
     if (people == 0) {

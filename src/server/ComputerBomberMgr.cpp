@@ -130,6 +130,13 @@ void ComputerBomberMgr::MakeSeatForNewcomer() {
     Remove(last);
 }
 
+void ComputerBomberMgr::GiveUpSurplusSeats() {
+    while (!m_bots.empty() && SeatedPlayers() > MAX_SEATS) {
+        const std::string last = m_bots.back().first;
+        if (!Remove(last)) return;
+    }
+}
+
 void ComputerBomberMgr::StartSteering() {
     StopSteering();
     const SPlayerInfoMgr& players = SPlayerInfoMgr::Instance();

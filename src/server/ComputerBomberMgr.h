@@ -49,6 +49,9 @@ public:
     static int SeatedPlayers();
     // A person is about to join: when every seat is taken, the last computer bomber gives up its own.
     void MakeSeatForNewcomer();
+    // People who joined while a match played (no seat could be freed then) take the seats of the
+    // last computer bombers; nothing while a match plays.
+    void GiveUpSurplusSeats();
 
     // A match starts: each computer bomber gets its autopilot, hunting the stage's enemies and the
     // players of every other team. The pilots of the last match go.

@@ -170,6 +170,7 @@ bool LoadGame(const MsgStartGame& msg, int32_t requester) {
         return false;
     }
     GameServer::curtMapData = map;
+    ComputerBomberMgr::Instance().GiveUpSurplusSeats();
     SendMapExtraInfo(*map);
     if (msg.bStageMap)
         Server().SendToAll(MsgDefine::LoadStageMap, msg);

@@ -159,6 +159,27 @@ TEST_F(ComputerBombersInTheRoom, APersonWhoJoinsAFullRoomTakesTheLastComputersSe
     EXPECT_EQ(guest->left.back().guid, last);
 }
 
+TEST_F(ComputerBombersInTheRoom, APersonWhoJoinsDuringAMatchTakesAComputersSeatAtTheNextLoad) {
+    FromHost(MsgDefine::AddComputerBomber, Bot(TEAM::TEAM3, 1));
+    FromHost(MsgDefine::AddComputerBomber, Bot(TEAM::TEAM4, 1));
+    MsgStartGame start;
+    start.bStageMap = true;
+    start.nStage = 1;
+    start.gameMode = GAME_MODE::VERSUS;
+    FromHost(MsgDefine::StartGameAtOnce, start);
+    ASSERT_EQ(GameServer::Instance()->gameState(), GAME_STATE::PLAYING);
+    Guest late("late", NetworkMgr::Instance().serverPort());
+    ASSERT_TRUE(PumpUntil([&] { return late.OwnTeam() != nullptr; }));
+    EXPECT_EQ(bots.All().size(), 2u) << "nobody is unseated in the middle of a match";
+
+    FromHost(MsgDefine::ExitGame, MsgNone{});
+    FromHost(MsgDefine::StartGameAtOnce, start);
+    EXPECT_EQ(bots.All().size(), 1u);
+    EXPECT_EQ(ComputerBomberMgr::SeatedPlayers(), ComputerBomberMgr::MAX_SEATS);
+    ASSERT_TRUE(PumpUntil([&] { return late.created.size() >= 4; }));
+    EXPECT_TRUE(std::ranges::any_of(late.created, [](const MsgCreatePlayer& m) { return m.guid == "late"; }));
+}
+
 TEST_F(ComputerBombersInTheRoom, OnlyTheHostPlayerSteersAComputerBomber) {
     FromHost(MsgDefine::AddComputerBomber, Bot(TEAM::TEAM2, 1));
     const std::string bot = bots.All().front();
