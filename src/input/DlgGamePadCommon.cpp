@@ -140,7 +140,14 @@ void DlgGamePadCommon::Update() {
     DlgBase::Update();
     StepVisibility();
     // Keys and sticks steer only while the game runs; a release missed meanwhile is seen afterwards.
-    if (Time::timeScale() >= 0.001f) ProcessEditorKeyboard();
+    if (Time::timeScale() < 0.001f) return;
+    if (DialogTakesKeys()) {
+        if (m_polledDirection != Vector2::zero) NotifyDirection(m_touchDirection);
+        m_polledDirection = Vector2::zero;
+        m_heldKeys.clear();
+        return;
+    }
+    ProcessEditorKeyboard();
 }
 
 void DlgGamePadCommon::OnDisable() {

@@ -60,6 +60,8 @@ protected:
     // Polls the keyboard and controllers while the game runs.
     void Update() override;
     void OnDisable() override;
+    // Whether a dialog over the pad takes the keys now; the pad then lets go of what they held.
+    virtual bool DialogTakesKeys() const { return false; }
 
     // The direction of the pad's touch; it steers unless a key or controller holds a direction.
     void NotifyTouchDirection(Vector2 direction);

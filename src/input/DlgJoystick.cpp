@@ -37,9 +37,13 @@ void DlgJoystick::OnDisable() {
 
 void DlgJoystick::Update() {
     DlgJoystickBase::Update();
-    if (Time::timeScale() < 0.001f || UIManager::Instance().keyFocus().focusedDialog()) return;
+    if (Time::timeScale() < 0.001f || DialogTakesKeys()) return;
     if (!InputBindings::Instance().Down(InputAction::Pause)) return;
     if (DlgStatusBar* bar = UIManager::Instance().GetDialog<DlgStatusBar>()) bar->OnBnMenu();
+}
+
+bool DlgJoystick::DialogTakesKeys() const {
+    return UIManager::Instance().keyFocus().focusedDialog() != nullptr;
 }
 
 void DlgJoystick::RegisterFireButtons(bool bRegister) {

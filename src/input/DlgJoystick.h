@@ -26,6 +26,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // A dialog over a match that does not pause (a LAN match's menu) moves its focus, not the bomber.
+    bool DialogTakesKeys() const override;
 
 private:
     void RegisterFireButtons(bool bRegister);

@@ -3,6 +3,7 @@
 #include "PadFixture.h"
 #include "engine/Time.h"
 #include "input/DlgJoystick.h"
+#include "ui/DlgConfirm.h"
 
 namespace bg {
 namespace {
@@ -197,6 +198,22 @@ TEST_F(DesktopControls, KeysTypedIntoATextFieldNeitherSteerNorFire) {
     input.Frame();
     EXPECT_EQ(events.Take(), (Raised{"down(0,1)", "press(0,1)"}))
         << "a key still held steers once typing ends";
+}
+
+// A LAN match does not pause under the menu: the dialog's keys move its focus, not the bomber.
+TEST_F(DesktopControls, ADialogOverTheRunningMatchTakesTheKeysAndTheBomberLetsGo) {
+    input.Frame({Key(Type::KeyDown, KeyCode::W)});
+    events.Take();
+    auto* confirm = UIManager::Instance().OpenDialog<DlgConfirm>();
+    ASSERT_TRUE(confirm);
+    input.Frame();
+    EXPECT_EQ(events.Take(), (Raised{"up(0,1)"})) << "the held key lets go as the dialog opens";
+    input.Frame({Key(Type::KeyDown, KeyCode::LeftArrow), Key(Type::KeyDown, KeyCode::J)});
+    input.Frame({Key(Type::KeyUp, KeyCode::LeftArrow), Key(Type::KeyUp, KeyCode::J)});
+    EXPECT_TRUE(events.Take().empty());
+    confirm->CloseDialog();
+    input.Frame();
+    EXPECT_EQ(events.Take(), (Raised{"down(0,1)", "press(0,1)"})) << "a key still held steers again";
 }
 
 }  // namespace
