@@ -1,10 +1,12 @@
 // One host frame: the match loop and its own client's world, with the transport between them, for
-// 100 enemies on a stage-sized map with the usual grid of stones. The host announces the enemies
-// and switches their behaviours on, so every frame has walking, path planning, bombs and the relay
-// of their intents through the host. A 60-frames-per-second frame has 16.7 ms.
+// 100, 400 and 1,600 enemies on maps of the same density (100 on a stage-sized map, each larger one
+// twice as wide and high) with the usual grid of stones. The host announces the enemies and
+// switches their behaviours on, so every frame has walking, path planning, bombs and the relay of
+// their intents through the host. A 60-frames-per-second frame has 16.7 ms.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,31 +31,35 @@
 namespace bg {
 namespace {
 
-constexpr int kWidth = 31, kHeight = 19, kRoles = 100;
+constexpr int kBaseRoles = 100;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kPort = 47990;
 
-// Balloons, beasts and plain bombers on the open cells between the stones.
-std::shared_ptr<MapData> Arena() {
+// Balloons, beasts and plain bombers on the open cells between the stones: 100 roles on 135 such
+// cells of a 31 x 19 map, and the map scaled with the count.
+std::shared_ptr<MapData> Arena(int roles) {
+    const int scale = static_cast<int>(std::lround(std::sqrt(roles / static_cast<double>(kBaseRoles))));
+    const int width = 30 * scale + 1, height = 18 * scale + 1;
     auto map = std::make_shared<MapData>();
-    map->mapSize = {kWidth, kHeight};
+    map->mapSize = {static_cast<float>(width), static_cast<float>(height)};
     const ROLE_TYPE kinds[] = {ROLE_TYPE::Balloon, ROLE_TYPE::Tiger, ROLE_TYPE::Bomber_Normal};
     int n = 0;
-    for (int y = 1; y < kHeight - 1 && n < kRoles; y += 2)
-        for (int x = 1; x < kWidth - 1 && n < kRoles; x += 2, ++n)
+    for (int y = 1; y < height - 1 && n < roles; y += 2)
+        for (int x = 1; x < width - 1 && n < roles; x += 2, ++n)
             map->AddRole({fmt::format("r{}", n),
                           {static_cast<float>(x), static_cast<float>(y)},
                           kinds[n % 3],
                           0,
                           0,
                           0});
-    for (int y = 2; y < kHeight - 1; y += 2)
-        for (int x = 2; x < kWidth - 1; x += 2)
+    for (int y = 2; y < height - 1; y += 2)
+        for (int x = 2; x < width - 1; x += 2)
             map->AddBlockItem({static_cast<float>(x), static_cast<float>(y)}, MAP_ITEM::STONE);
     return map;
 }
 
-void BM_HostFrame100Roles(benchmark::State& state) {
+void BM_HostFrame(benchmark::State& state) {
+    const int roles = static_cast<int>(state.range(0));
     PlatformOptions options;
     options.assetsDir = BLASTGRID_DEFAULT_ASSETS;
     options.dataDir = (std::filesystem::temp_directory_path() / "blastgrid-bench").string();
@@ -78,7 +84,7 @@ void BM_HostFrame100Roles(benchmark::State& state) {
     engine.Step(kFrame);
     engine.Step(kFrame);
 
-    GameServer::curtMapData = Arena();
+    GameServer::curtMapData = Arena(roles);
     const MapData& map = *GameServer::curtMapData;
     layer->OnInitCustomMap(map.mapSize, map.groundType);
     for (const auto& [cell, item] : map.dictBlock)
@@ -90,7 +96,7 @@ void BM_HostFrame100Roles(benchmark::State& state) {
     NetworkMgr::Instance().server().SendToAll(MsgDefine::StartRoleBehaviour, MsgNone{});
     server->StartGame();
     server->GenerateServerRole();
-    if (RoleMgr::Instance().AllRole().size() < kRoles) {
+    if (RoleMgr::Instance().AllRole().size() < static_cast<size_t>(roles)) {
         state.SkipWithError("the client did not make every enemy");
         return;
     }
@@ -111,7 +117,8 @@ void BM_HostFrame100Roles(benchmark::State& state) {
     AttackMgr::Reset();
     RoleMgr::Instance().ClearAllRole();
 }
-BENCHMARK(BM_HostFrame100Roles)->Unit(benchmark::kMicrosecond);
+// The same ten seconds of play at every size, so that each has had as many bombs go off.
+BENCHMARK(BM_HostFrame)->Arg(100)->Arg(400)->Arg(1600)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bg

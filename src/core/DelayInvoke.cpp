@@ -1,42 +1,29 @@
 #include "core/DelayInvoke.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
-#include <iterator>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace bg {
+namespace {
 
-// Counts of 1 or less all mean the next frame; raising them to 1 keeps the decrement defined for the
-// lowest count.
-DelayInvoke::DelayFrameAction::DelayFrameAction(int32_t frames, std::function<void()> fn)
-    : DelayAction(std::move(fn)), delayFrames(std::max<int32_t>(frames, 1)) {}
+// Heap order: the earliest due first, then the first admitted.
+struct LaterDue {
+    template <typename D>
+    bool operator()(const D& l, const D& r) const {
+        return l.at != r.at ? l.at > r.at : l.seq > r.seq;
+    }
+};
 
-bool DelayInvoke::DelayFrameAction::Invoke() {
-    if (--delayFrames > 0) return false;
-    action();
-    return true;
-}
+// A time action's due second is rounded; the exact test decides, and anything this close to due
+// is asked.
+constexpr double kTimeMargin = 1e-6;
 
-DelayInvoke::DelayTimeAction::DelayTimeAction(int32_t milliseconds, std::function<void()> fn)
-    : DelayAction(std::move(fn)), initTime(Time::realtimeSinceStartup()), delayTime(milliseconds) {}
-
-bool DelayInvoke::DelayTimeAction::Invoke() {
-    if ((timeNow - initTime) * 1000.0 <= delayTime) return false;
-    action();
-    return true;
-}
-
-DelayInvoke::DelayConditionAction::DelayConditionAction(std::function<bool()> test, std::function<void()> fn)
-    : DelayAction(std::move(fn)), condition(std::move(test)) {}
-
-bool DelayInvoke::DelayConditionAction::Invoke() {
-    if (condition && !condition()) return false;
-    action();
-    return true;
-}
+}  // namespace
 
 void DelayInvoke::InvokeNextFrame(std::function<void()> action) {
     InvokeDelayFrames(1, std::move(action));
@@ -44,18 +31,30 @@ void DelayInvoke::InvokeNextFrame(std::function<void()> action) {
 
 void DelayInvoke::InvokeDelayFrames(int32_t delayFrames, std::function<void()> action) {
     if (!action) return;
-    delayActionAddList.push_back(std::make_unique<DelayFrameAction>(delayFrames, std::move(action)));
+    Pending p;
+    p.kind = Kind::Frames;
+    p.delayFrames = std::max<int32_t>(delayFrames, 1);
+    p.action = std::move(action);
+    m_scheduled.push_back(std::move(p));
 }
 
 void DelayInvoke::InvokeDelayTime(int32_t delayTime, std::function<void()> action) {
     if (!action) return;
-    delayActionAddList.push_back(std::make_unique<DelayTimeAction>(delayTime, std::move(action)));
+    Pending p;
+    p.kind = Kind::Time;
+    p.delayTime = delayTime;
+    p.initTime = Time::realtimeSinceStartup();
+    p.action = std::move(action);
+    m_scheduled.push_back(std::move(p));
 }
 
 void DelayInvoke::InvokeDelayUntil(std::function<bool()> condition, std::function<void()> action) {
     if (!action) return;
-    auto pending = std::make_unique<DelayConditionAction>(std::move(condition), std::move(action));
-    if (!InvokeGuarded(*pending)) delayActionAddList.push_back(std::move(pending));
+    Pending p;
+    p.kind = Kind::Condition;
+    p.condition = std::move(condition);
+    p.action = std::move(action);
+    if (!RunGuarded(p)) m_scheduled.push_back(std::move(p));
 }
 
 void DelayInvoke::Awake() {
@@ -69,17 +68,48 @@ void DelayInvoke::OnDestroy() {
     SceneSingleton::OnDestroy();
 }
 
-void DelayInvoke::Update() {
-    DelayTimeAction::timeNow = Time::realtimeSinceStartup();
-    for (const auto& delayAction : delayActionList) {
-        if (InvokeGuarded(*delayAction)) delayActionRemoveList.push_back(delayAction.get());
-    }
-    RemoveFinishedActions();
+bool DelayInvoke::TimeIsUp(const Pending& pending, double now) {
+    return (now - pending.initTime) * 1000.0 > pending.delayTime;
 }
 
-bool DelayInvoke::InvokeGuarded(DelayAction& delayAction) {
+void DelayInvoke::Update() {
+    ++m_steps;
+    const double now = Time::realtimeSinceStartup();
+    m_ready.clear();
+    TakeDue(m_byFrame, static_cast<double>(m_steps), m_ready);
+    const size_t framesDue = m_ready.size();
+    TakeDue(m_byTime, now + kTimeMargin, m_ready);
+    const auto notYet =
+        std::stable_partition(m_ready.begin() + static_cast<std::ptrdiff_t>(framesDue), m_ready.end(),
+                              [now](const Due& d) { return TimeIsUp(d.pending, now); });
+    for (auto it = notYet; it != m_ready.end(); ++it)
+        PushDue(m_byTime, std::move(*it));
+    m_ready.erase(notYet, m_ready.end());
+    std::sort(m_ready.begin(), m_ready.end(), [](const Due& l, const Due& r) { return l.seq < r.seq; });
+
+    // The due ones and the conditions together in admission order: a condition sees what the
+    // actions admitted before it did this frame.
+    size_t next = 0;
+    size_t keptConditions = 0;
+    for (size_t c = 0; c <= m_conditions.size(); ++c) {
+        const uint64_t until = c < m_conditions.size() ? m_conditions[c].seq : UINT64_MAX;
+        for (; next < m_ready.size() && m_ready[next].seq < until; ++next)
+            RunGuarded(m_ready[next].pending);
+        if (c == m_conditions.size()) break;
+        if (!RunGuarded(m_conditions[c].pending)) {
+            if (keptConditions != c) m_conditions[keptConditions] = std::move(m_conditions[c]);
+            ++keptConditions;
+        }
+    }
+    m_conditions.resize(keptConditions);
+    m_ready.clear();
+}
+
+bool DelayInvoke::RunGuarded(Pending& pending) {
     try {
-        return delayAction.Invoke();
+        if (pending.kind == Kind::Condition && pending.condition && !pending.condition()) return false;
+        pending.action();
+        return true;
     } catch (const std::exception& e) {
         Log::Exception(e);
     } catch (...) {
@@ -88,27 +118,39 @@ bool DelayInvoke::InvokeGuarded(DelayAction& delayAction) {
     return true;
 }
 
-void DelayInvoke::AdmitScheduledActions() {
-    delayActionList.insert(delayActionList.end(), std::make_move_iterator(delayActionAddList.begin()),
-                           std::make_move_iterator(delayActionAddList.end()));
-    delayActionAddList.clear();
+void DelayInvoke::PushDue(std::vector<Due>& heap, Due due) {
+    heap.push_back(std::move(due));
+    std::push_heap(heap.begin(), heap.end(), LaterDue{});
 }
 
-void DelayInvoke::RemoveFinishedActions() {
-    // The finished ones were collected in list order, so one pass takes them all out.
-    size_t finished = 0;
-    size_t kept = 0;
-    for (size_t i = 0; i < delayActionList.size(); ++i) {
-        if (finished < delayActionRemoveList.size() &&
-            delayActionList[i].get() == delayActionRemoveList[finished]) {
-            ++finished;
-        } else {
-            if (kept != i) delayActionList[kept] = std::move(delayActionList[i]);
-            ++kept;
+void DelayInvoke::TakeDue(std::vector<Due>& heap, double upTo, std::vector<Due>& out) {
+    while (!heap.empty() && heap.front().at <= upTo) {
+        std::pop_heap(heap.begin(), heap.end(), LaterDue{});
+        out.push_back(std::move(heap.back()));
+        heap.pop_back();
+    }
+}
+
+void DelayInvoke::AdmitScheduledActions() {
+    for (Pending& p : m_scheduled) {
+        const uint64_t seq = m_admitted++;
+        switch (p.kind) {
+            case Kind::Frames: {
+                const double at = static_cast<double>(m_steps + p.delayFrames);
+                PushDue(m_byFrame, {at, seq, std::move(p)});
+                break;
+            }
+            case Kind::Time: {
+                const double at = p.initTime + p.delayTime / 1000.0;
+                PushDue(m_byTime, {at, seq, std::move(p)});
+                break;
+            }
+            case Kind::Condition:
+                m_conditions.push_back({0, seq, std::move(p)});
+                break;
         }
     }
-    delayActionList.erase(delayActionList.begin() + static_cast<std::ptrdiff_t>(kept), delayActionList.end());
-    delayActionRemoveList.clear();
+    m_scheduled.clear();
 }
 
 }  // namespace bg

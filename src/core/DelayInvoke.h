@@ -3,7 +3,6 @@
 // once a condition holds. Real frames and the wall clock count, so pausing the game delays nothing.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "core/SceneSingleton.h"
@@ -31,56 +30,36 @@ protected:
     void OnDestroy() override;
 
 private:
-    class DelayAction {
-    public:
-        explicit DelayAction(std::function<void()> fn) : action(std::move(fn)) {}
-        virtual ~DelayAction() = default;
-        // Runs the action once it is due; true when it ran.
-        virtual bool Invoke() = 0;
-
-    protected:
+    enum class Kind { Frames, Time, Condition };
+    struct Pending {
+        Kind kind = Kind::Frames;
+        int32_t delayFrames = 1;  // Frames: counted from admission
+        int32_t delayTime = 0;    // Time: milliseconds after initTime
+        double initTime = 0;
+        std::function<bool()> condition;
         std::function<void()> action;
     };
-
-    class DelayFrameAction final : public DelayAction {
-    public:
-        DelayFrameAction(int32_t frames, std::function<void()> fn);
-        bool Invoke() override;
-
-    private:
-        int32_t delayFrames;
-    };
-
-    class DelayTimeAction final : public DelayAction {
-    public:
-        DelayTimeAction(int32_t milliseconds, std::function<void()> fn);
-        bool Invoke() override;
-
-        // The wall clock at the start of the running frame step, shared by every timed action.
-        static inline double timeNow = 0;
-
-    private:
-        double initTime;
-        int32_t delayTime;
-    };
-
-    class DelayConditionAction final : public DelayAction {
-    public:
-        DelayConditionAction(std::function<bool()> test, std::function<void()> fn);
-        bool Invoke() override;
-
-    private:
-        std::function<bool()> condition;
+    // Frame and time actions wait in heaps ordered by when they fall due (then admission), so a
+    // frame looks only at the ones due; conditions have to be asked every frame.
+    struct Due {
+        double at;     // frame step count or wall-clock second
+        uint64_t seq;  // admission order
+        Pending pending;
     };
 
     // An action that throws is logged and counts as finished, so it is never tried again.
-    static bool InvokeGuarded(DelayAction& delayAction);
+    static bool RunGuarded(Pending& pending);
+    static bool TimeIsUp(const Pending& pending, double now);
     void AdmitScheduledActions();
-    void RemoveFinishedActions();
+    static void PushDue(std::vector<Due>& heap, Due due);
+    static void TakeDue(std::vector<Due>& heap, double upTo, std::vector<Due>& out);
 
-    std::vector<std::unique_ptr<DelayAction>> delayActionList;
-    std::vector<std::unique_ptr<DelayAction>> delayActionAddList;
-    std::vector<const DelayAction*> delayActionRemoveList;  // in the order of delayActionList
+    std::vector<Pending> m_scheduled;  // until the end of the frame
+    std::vector<Due> m_byFrame, m_byTime;
+    std::vector<Due> m_conditions;  // admission order
+    std::vector<Due> m_ready;       // this step's due frame and time actions, reused
+    uint64_t m_admitted = 0;
+    int64_t m_steps = 0;  // frame steps run by this service
     Engine::HookId m_endOfFrameHook = 0;
 };
 

@@ -2,11 +2,11 @@
 // What can hurt a role right now: the cells fire covers (who lit it, for which team, which way it
 // travelled) and where the balloons are, whose touch hurts the other teams. Blasts write it on
 // every device; the host's roles read it, and its match loop ages the fire.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
-
-#include <tsl/ordered_map.h>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -24,10 +24,11 @@ struct BombAttackInfo {
 };
 
 struct BalloonAttackInfo {
-    std::string guidRole;
     TEAM team = TEAM::NONE;
     Vector3 posWorld;
     float touchRadius = 0;  // how far its model reaches on the ground
+    uint64_t order = 0;     // registration order: the first registered wins a touch
+    int64_t square = 0;     // the ground square it is filed under
 };
 
 class AttackMgr {
@@ -56,10 +57,18 @@ public:
     static void Reset();
 
 private:
+    using BalloonEntry = std::pair<const std::string, BalloonAttackInfo>;
+
     static const std::vector<BombAttackInfo>* CellEntries(const Vector2& posGrid);
+    static void Unfile(const BalloonEntry& entry);
 
     static inline GridDict<std::vector<BombAttackInfo>> s_dictExplodeInfo;
-    static inline tsl::ordered_map<std::string, BalloonAttackInfo> s_dictBalloonInfo;
+    // Balloons filed by the unit ground square under their centre, so that a touch looks only at
+    // the squares within reach instead of at every balloon.
+    static inline std::unordered_map<std::string, BalloonAttackInfo> s_dictBalloonInfo;
+    static inline std::unordered_map<int64_t, std::vector<const BalloonEntry*>> s_balloonSquares;
+    static inline uint64_t s_nextBalloonOrder = 0;
+    static inline float s_widestBalloon = 0;  // the largest touch radius registered since the reset
 };
 
 }  // namespace bg

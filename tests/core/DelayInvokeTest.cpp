@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -143,6 +146,60 @@ TEST(DelayInvokeTimingTest, ActionsRunInTheFramesTheRulesGive) {
             EXPECT_EQ(recorder.runs, c.expected);
         }
     }
+}
+
+// Hundreds of actions of every kind scheduled over many frames, out of due order: each runs in the
+// frame the rules give, and those due together in the order they were scheduled.
+TEST(DelayInvokeTimingTest, ManyActionsRunInDueOrder) {
+    test::TestWorld world;
+    Time::setTimeScale(0);
+    Recorder recorder;
+    auto* script = SceneObject::Create("Script")->AddComponent<FrameScript>();
+    DelayInvoke::Instance();
+    struct Expected {
+        int64_t frame;
+        int64_t scheduledAt;
+        int index;  // within its frame of scheduling
+        std::string name;
+    };
+    std::vector<Expected> expected;
+    std::mt19937 rng(3);
+    constexpr int64_t kLast = 40;
+    for (int64_t at = 1; at <= kLast; ++at)
+        for (int index = 0; index < 8; ++index) {
+            const std::string name = std::to_string(at) + "." + std::to_string(index);
+            const int kind = static_cast<int>(rng() % 3);
+            const int amount = static_cast<int>(rng() % 12);
+            int64_t frame = 0;
+            if (kind == 0) {
+                frame = at + std::max(amount, 1);
+                script->steps.emplace(at, [&recorder, amount, name] {
+                    DelayInvoke::Instance()->InvokeDelayFrames(amount, recorder.Rec(name));
+                });
+            } else if (kind == 1) {
+                const int ms = amount * 100;  // frames start kFrame (250 ms) apart: strictly more
+                frame = at + 1 + ms / 250;
+                script->steps.emplace(at, [&recorder, ms, name] {
+                    DelayInvoke::Instance()->InvokeDelayTime(ms, recorder.Rec(name));
+                });
+            } else {
+                const int64_t from = at + 1 + amount;
+                frame = from;
+                script->steps.emplace(at, [&recorder, from, name] {
+                    DelayInvoke::Instance()->InvokeDelayUntil([from] { return Time::frameCount() >= from; },
+                                                              recorder.Rec(name));
+                });
+            }
+            expected.push_back({frame, at, index, name});
+        }
+    world.StepFrames(kLast + 20, kFrame);
+    std::stable_sort(expected.begin(), expected.end(), [](const Expected& l, const Expected& r) {
+        return std::tie(l.frame, l.scheduledAt, l.index) < std::tie(r.frame, r.scheduledAt, r.index);
+    });
+    Runs want;
+    for (const Expected& e : expected)
+        want.push_back({e.name, e.frame});
+    EXPECT_EQ(recorder.runs, want);
 }
 
 // Scheduling between frames, as the cases below do, counts as the frame that comes next.

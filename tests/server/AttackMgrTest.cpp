@@ -1,7 +1,10 @@
 // The attack registry: who fire hurts, who is credited, when fire expires, and balloon touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "TestWorld.h"
 #include "engine/Time.h"
@@ -136,6 +139,56 @@ TEST_F(AttackRegistry, BalloonsTouchOtherTeamsWhereTheModelsMeet) {
     AttackMgr::RemoveBalloonInfo("b2");
     AttackMgr::RemoveBalloonInfo("never registered");
     EXPECT_FALSE(AttackMgr::IsTouchBalloon({1.75f, 0, 1}, 0.25f, TEAM::TEAM1, attacker));
+}
+
+// Balloons filed across many squares, moving, leaving and coming back: every touch and its first
+// balloon in registration order match a look at every balloon.
+TEST_F(AttackRegistry, TouchFindsTheFirstBalloonAmongMany) {
+    struct Known {
+        std::string guid;
+        Vector3 pos;
+        TEAM team;
+        float radius;
+    };
+    std::vector<Known> known;  // registration order
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-1.0f, 12.0f), radius(0.1f, 1.4f);
+    const auto place = [&](const std::string& guid) {
+        const Known b{
+            guid, {coord(rng), 0, coord(rng)}, rng() % 3 ? TEAM::NEUTRAL : TEAM::TEAM2, radius(rng)};
+        auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.guid == guid; });
+        if (it == known.end())
+            known.push_back(b);
+        else
+            *it = b;
+        AttackMgr::UpdateBalloonPos(b.guid, b.pos, b.team, b.radius);
+    };
+    for (int i = 0; i < 60; ++i)
+        place("b" + std::to_string(i));
+    for (int round = 0; round < 20; ++round) {
+        for (int k = 0; k < 10; ++k)
+            place("b" + std::to_string(rng() % 60));  // moves, keeping its place in the order
+        const std::string gone = "b" + std::to_string(rng() % 60);
+        AttackMgr::RemoveBalloonInfo(gone);
+        std::erase_if(known, [&](const Known& k) { return k.guid == gone; });
+        if (round % 2) place(gone);  // back, now last in the order
+        for (int q = 0; q < 50; ++q) {
+            const Vector3 pos{coord(rng), 0.5f, coord(rng)};
+            const float r = radius(rng);
+            const TEAM team = rng() % 2 ? TEAM::TEAM1 : TEAM::NEUTRAL;
+            std::string expected;
+            for (const Known& b : known) {
+                const float dx = b.pos.x - pos.x, dz = b.pos.z - pos.z, reach = b.radius + r;
+                if (b.team != team && dx * dx + dz * dz <= reach * reach) {
+                    expected = b.guid;
+                    break;
+                }
+            }
+            std::string attacker;
+            EXPECT_EQ(AttackMgr::IsTouchBalloon(pos, r, team, attacker), !expected.empty());
+            EXPECT_EQ(attacker, expected);
+        }
+    }
 }
 
 TEST_F(AttackRegistry, ResetForgetsTheLastMatch) {
