@@ -16,6 +16,8 @@ public:
     virtual void SleepUntil(double seconds) = 0;
     // Advances a manual clock by `seconds`; a real clock ignores it.
     virtual void Advance(double seconds) = 0;
+    // True when time passes by itself, so that waiting for something else meanwhile makes sense.
+    virtual bool runsByItself() const = 0;
 };
 
 class SystemClock final : public Clock {
@@ -25,6 +27,7 @@ public:
     int64_t UnixMillis() const override;
     void SleepUntil(double seconds) override;
     void Advance(double) override {}
+    bool runsByItself() const override { return true; }
 
 private:
     int64_t m_startNanos;
@@ -39,6 +42,7 @@ public:
         if (seconds > m_seconds) m_seconds = seconds;
     }
     void Advance(double seconds) override { m_seconds += seconds; }
+    bool runsByItself() const override { return false; }
     void SetUnixMillis(int64_t unixMillis);
 
 private:

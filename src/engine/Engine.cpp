@@ -81,8 +81,16 @@ void Engine::Run(int64_t maxFrames) {
         nextFrameAt += frameSeconds;
         // After a long stall, start counting again instead of racing to catch up.
         if (nextFrameAt < m_clock->Seconds() - 0.25) nextFrameAt = m_clock->Seconds();
-        m_clock->SleepUntil(nextFrameAt);
+        IdleUntil(nextFrameAt);
     }
+}
+
+void Engine::IdleUntil(double seconds) {
+    if (m_idleWait && m_clock->runsByItself())
+        for (double left = seconds - m_clock->Seconds(); left > 0 && !m_quit;
+             left = seconds - m_clock->Seconds())
+            Guarded([&] { m_idleWait(left); });
+    m_clock->SleepUntil(seconds);
 }
 
 void Engine::Frame(double realDt) {

@@ -37,9 +37,15 @@ public:
 
     // One frame lasting `dt` real seconds; a manual clock is advanced by `dt` first.
     void Step(double dt);
-    // Frames at the target frame rate until Quit() (or `maxFrames` frames when above 0). Sleeps
-    // between frames instead of spinning.
+    // Frames at the target frame rate until Quit() (or `maxFrames` frames when above 0). Between
+    // frames it waits in the idle wait (else it sleeps) instead of spinning.
     void Run(int64_t maxFrames = 0);
+    // Waits up to `seconds` of real time for outside events and handles those that arrive, so that a
+    // network message is answered at once instead of with the next frame; it returns after handling
+    // some or when the time is up. The transport installs one; none (the default): a plain sleep.
+    // A manual clock never idles.
+    using IdleWait = std::function<void(double seconds)>;
+    void SetIdleWait(IdleWait wait) { m_idleWait = std::move(wait); }
     void Quit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
 
@@ -113,6 +119,7 @@ private:
     };
 
     void Frame(double realDt);
+    void IdleUntil(double seconds);
     void RunHooks(FramePhase phase);
     void RunPendingStarts();
     void RunHookList(Component::List list, void (Component::*hook)());
@@ -145,6 +152,7 @@ private:
     RoutineId m_runningRoutine = 0;  // a running routine's frame must not be destroyed under it
     std::vector<Hook> m_hooks;
     HookId m_nextHookId = 1;
+    IdleWait m_idleWait;
     bool m_needsCompaction = false;
 };
 

@@ -420,6 +420,37 @@ TEST(NetTransportEngineTest, PumpMovesToANewEngine) {
     EXPECT_EQ(inbox.lines, std::vector<std::string>{"connect@0"});
 }
 
+// Between frames the engine waits on the sockets: a message sent after one frame's transport pump
+// is handled, and the host's answer received, before the next frame begins.
+TEST(NetTransportEngineTest, AMessageArrivingBetweenFramesIsHandledAtOnce) {
+    Engine engine;  // the system clock: only a clock that runs by itself idles
+    const int port = FreePorts(47324);
+    auto server = ListeningServer(port);
+    auto client = ConnectingClient(port);
+    ASSERT_TRUE(PumpUntil([&] { return client->isConnected(); }));
+    bool betweenFrames = false;
+    std::vector<std::string> handled;
+    const auto note = [&](const std::string& who) {
+        handled.push_back(who + "@" + std::to_string(Time::frameCount()) + (betweenFrames ? " between" : ""));
+    };
+    server->RegisterHandler(kChat, [&](NetMessage& m) {
+        note("host");
+        server->SendToAll(kChat, m.ReadMessage<MsgChat>());
+    });
+    client->RegisterHandler(kChat, [&](NetMessage&) {
+        note("client");
+        engine.Quit();
+    });
+    engine.AddFrameHook(FramePhase::Input, [&] { betweenFrames = false; });
+    engine.AddFrameHook(FramePhase::Render, [&] {
+        betweenFrames = true;
+        if (Time::frameCount() == 1) client->Send(kChat, Chat(1, "sent after the pump"));
+    });
+    engine.Run(2);
+    EXPECT_EQ(handled, (std::vector<std::string>{"host@1 between", "client@1 between"}));
+    EXPECT_EQ(Time::frameCount(), 1) << "the answer ended the run before a second frame";
+}
+
 // The limits on remote connections, counted by the seconds of the engine's clock, which the test
 // steps: loopback traffic only ever waits for delivery, never for a second to pass.
 class PeerLimitTest : public ::testing::Test {

@@ -1,11 +1,13 @@
 #pragma once
 // A client of a transport server: the remote client over ENet or the local client of the host device.
-// Handlers run while the transport is pumped, once per frame.
+// Handlers run while the transport is pumped: once per frame, and between frames when a packet arrives.
 #include <cstdint>
 #include <memory>
 
 #include "engine/net/ConnectionConfig.h"
 #include "engine/net/NetMessage.h"
+
+struct _ENetHost;
 
 namespace bg {
 
@@ -46,6 +48,8 @@ public:
 
     // Delivers what has arrived. Called by NetTransport::Pump.
     virtual void Pump() = 0;
+    // The ENet host whose socket the transport waits on between frames; none for a local client.
+    virtual _ENetHost* enetHost() const { return nullptr; }
 
 protected:
     // The client's one connection, to the host, as handlers see it.

@@ -90,6 +90,9 @@ public:
     // fuzzer, which has none.
     void ReceivePacket(int connectionId, std::span<const uint8_t> packet);
 
+    // The ENet host whose socket the transport waits on between frames; none while not active.
+    _ENetHost* enetHost() const { return m_host; }
+
     // Messages from remote connections dropped by the configured limits so far.
     uint64_t droppedMessages() const { return m_droppedMessages; }
 

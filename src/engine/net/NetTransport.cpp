@@ -1,5 +1,10 @@
 #include "engine/net/NetTransport.h"
 
+#include <enet/enet.h>
+#include <poll.h>
+
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -39,6 +44,26 @@ void NetTransport::Pump() {
     PumpAll(Registry().clients);
 }
 
+void NetTransport::WaitAndPump(double seconds) {
+    if (seconds <= 0) return;
+    std::vector<pollfd> sockets;
+    const auto add = [&sockets](const ENetHost* host) {
+        if (host) sockets.push_back({host->socket, POLLIN, 0});
+    };
+    for (const auto& weak : Registry().servers)
+        if (const auto server = weak.lock()) add(server->enetHost());
+    for (const auto& weak : Registry().clients)
+        if (const auto client = weak.lock()) add(client->enetHost());
+    if (sockets.empty()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return;
+    }
+    const auto nanos = static_cast<long long>(seconds * 1e9);
+    const timespec timeout{static_cast<time_t>(nanos / 1'000'000'000),
+                           static_cast<long>(nanos % 1'000'000'000)};
+    if (ppoll(sockets.data(), sockets.size(), &timeout, nullptr) > 0) Pump();
+}
+
 void NetTransport::Track(const std::shared_ptr<NetServer>& server) {
     if (server) Registry().servers.push_back(server);
     AttachToEngine();
@@ -60,6 +85,7 @@ void NetTransport::AttachToEngine() {
     // Stays for the engine's life: an empty pump costs nothing, and removing a hook while the
     // transport phase runs would disturb the other hooks of that phase.
     engine.AddFrameHook(FramePhase::Transport, [alive] { NetTransport::Pump(); });
+    engine.SetIdleWait(&NetTransport::WaitAndPump);
 }
 
 }  // namespace bg

@@ -30,6 +30,7 @@ public:
     void Disconnect() override;
     void Shutdown() override;
     void Pump() override;
+    _ENetHost* enetHost() const override { return m_host; }
 
 private:
     RemoteClient() = default;
