@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/AppConst.h"
 #include "core/GoFunc.h"
 #include "core/MessageHelper.h"
 #include "engine/Engine.h"
@@ -105,7 +106,16 @@ int DlgHostRoom::lineCount() const {
 
 void DlgHostRoom::OnPlayerEnter(const MsgPlayerInfo& msg) {
     RectTransform* content = m_content.get();
-    if (!content || FindLine(msg.guid)) return;
+    if (!content) return;
+    // Lines of a host that is gone (the device's start-up host, replaced by the room's) go.
+    const std::vector<Transform*> children = content->transform().children();
+    for (Transform* child : children) {
+        auto* old = child->gameObject().GetComponent<ListItemPlayerInfo>();
+        CPlayerInfo known;
+        if (old && !CPlayerInfoMgr::Instance().GetPlayerInfo(old->info().guidPlayer, known))
+            Engine::Instance().DestroyImmediate(&child->gameObject());
+    }
+    if (FindLine(msg.guid)) return;
     auto* line = GoFunc::LoadSceneObject<ListItemPlayerInfo>(m_templateItem, &content->transform(), true);
     if (!line) return;
     line->gameObject().SetActive(true);
@@ -162,6 +172,9 @@ void DlgHostRoom::OnBnAddBot() {
     const Dropdown* level = m_botLevel.get();
     msg.level = level ? level->value() : static_cast<int32_t>(BOT_LEVEL::NORMAL);
     GameFunc::SendMsg(MsgDefine::AddComputerBomber, msg);
+    // The next one on the next team: three clicks seat three rivals of their own.
+    if (Dropdown* d = m_botTeam.get(); d && GlobalData::gameMode == GAME_MODE::VERSUS)
+        d->SetValueWithoutNotify((d->value() + 1) % AppConst::MAX_TEAM);
 }
 
 // A watching host plays no bomber of its own: the match is the others', computer bombers included.

@@ -12,6 +12,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 #include "net/CPlayerInfoMgr.h"
+#include "net/ConnectMgr.h"
 #include "net/LanDiscovery.h"
 #include "net/NetworkMgr.h"
 #include "server/ComputerBomberMgr.h"
@@ -32,7 +33,7 @@ namespace {
 
 class HostRoomComputerBombers : public test::GameDialogFixture {
 protected:
-    // A versus room on stage 1, made as a player makes one.
+    // A versus room on stage 1, made as a player makes one, over the device's start-up host.
     HostRoomComputerBombers() {
         NetworkMgr& network = NetworkMgr::Instance();
         network.server().SetListenAddress("127.0.0.1");
@@ -41,6 +42,8 @@ protected:
         InstallGameNetworking();
         SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
         Game::Instance();
+        ConnectMgr::Instance().CreateHost();
+        world.StepFrames(2);
         DlgLanGame* lan = UIManager::Instance().OpenDialog<DlgLanGame>();
         world.StepFrames(1);
         ClickOn(lan, "BtnCreateHost");
@@ -83,8 +86,10 @@ TEST_F(HostRoomComputerBombers, ThreeComputerBombersSeatedInTheRoomPlayTheMatchA
     AddBot(2, BOT_LEVEL::EASY);
     AddBot(3, BOT_LEVEL::NORMAL);
     AddBot(3, BOT_LEVEL::NORMAL);  // every seat is taken
+    EXPECT_EQ(Widget<Dropdown>(room, "BotTeam")->value(), 0)
+        << "each seated one moves the choice to the next team";
     ASSERT_EQ(bots.All().size(), 3u);
-    EXPECT_EQ(room->lineCount(), 4);
+    EXPECT_EQ(room->lineCount(), 4) << "one line per player, none left of the start-up host's";
     const std::string hard = bots.All()[0];
     ListItemPlayerInfo* hardLine = room->FindLine(hard);
     ASSERT_NE(hardLine, nullptr);
