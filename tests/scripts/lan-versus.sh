@@ -57,9 +57,9 @@ if [ -n "$killed" ]; then
 fi
 if [ "$variant" = hostkill ]; then
     # The transport's time-out: 2 s without an acknowledgement, which ENet notices at its next
-    # resend (their interval doubles), after up to one ping interval (0.5 s) of quiet; and a second
-    # for a machine under load.
-    limit_ms=5000
+    # resend (their interval doubles), after up to one ping interval (0.5 s) of quiet; and up to
+    # three seconds for a machine under load (the sanitizer build beside every other test).
+    limit_ms=7000
     pending=("${guests[@]}")
     while [ ${#pending[@]} -gt 0 ] && [ $(($(now_ms) - killed_at)) -le $((limit_ms + 1000)) ]; do
         left=()
