@@ -101,6 +101,14 @@ void UserDataMgr::SetGamePadScale(float fScale) {
     WriteClamped(KeyGamePadScale, fScale, AppConst::MIN_PAD_SCALE, AppConst::MAX_PAD_SCALE);
 }
 
+float UserDataMgr::GetUIScale() const {
+    return ReadClamped(KeyUIScale, DEFAULT_UI_SCALE, MIN_UI_SCALE, MAX_UI_SCALE);
+}
+
+void UserDataMgr::SetUIScale(float fScale) {
+    WriteClamped(KeyUIScale, fScale, MIN_UI_SCALE, MAX_UI_SCALE);
+}
+
 float UserDataMgr::GetCameraAngle() const {
     return ReadClamped(KeyCameraAngle, DEFAULT_CAMERA_ANGLE, AppConst::MIN_CAMERA_ANGLE,
                        AppConst::MAX_CAMERA_ANGLE);

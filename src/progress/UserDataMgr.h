@@ -23,10 +23,15 @@ public:
     static constexpr std::string_view KeyLastUseRole = "KeyLastUseRole";
     static constexpr std::string_view KeyUserName = "KeyUserName";
     static constexpr std::string_view KeyGameMode = "KeyGameMode";
+    static constexpr std::string_view KeyUIScale = "KeyUIScale";
 
     static constexpr float DEFAULT_PAD_SCALE = 1.2f;
     static constexpr float DEFAULT_CAMERA_ANGLE = 60;
     static constexpr float DEFAULT_CAMERA_DSTN = 10;
+    // The size of the dialogs, a share of their designed size.
+    static constexpr float DEFAULT_UI_SCALE = 1;
+    static constexpr float MIN_UI_SCALE = 0.8f;
+    static constexpr float MAX_UI_SCALE = 1.5f;
     static constexpr std::string_view DEFAULT_USER_NAME = "UnNamed";
 
     static UserDataMgr& Instance();
@@ -56,13 +61,15 @@ public:
     GAME_MODE singlePlayerMode() const;
     void setSinglePlayerMode(GAME_MODE mode);
 
-    // Pad scale, camera angle and distance are clamped to their ranges when read and when set.
+    // Pad scale, camera angle and distance, UI scale are clamped to their ranges when read and set.
     float GetGamePadScale() const;
     void SetGamePadScale(float fScale);
     float GetCameraAngle() const;
     void SetCameraAngle(float fAngle);
     float GetCameraDstn() const;
     void SetCameraDstn(float fDstn);
+    float GetUIScale() const;
+    void SetUIScale(float fScale);
     bool IsSoundEnable() const;
     void SetSoundEnable(bool bEnable);
     std::string GetUserName() const;

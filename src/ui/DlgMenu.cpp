@@ -1,13 +1,17 @@
 #include "ui/DlgMenu.h"
 
+#include <algorithm>
+
 #include "audio/GameAudio.h"
 #include "core/AppConst.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
 #include "net/NetworkFunc.h"
 #include "progress/UserDataMgr.h"
+#include "ui/UIManager.h"
 #include "world/CameraFollow.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
@@ -18,6 +22,13 @@ namespace {
 CameraFollow* MainCameraFollow() {
     Camera* camera = Camera::main();
     return camera ? camera->GetComponent<CameraFollow>() : nullptr;
+}
+
+bool PointerHeld() {
+    if (Input::GetMouseButton(0)) return true;
+    return std::ranges::any_of(Input::touches(), [](const Touch& t) {
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
 }
 
 }  // namespace
@@ -31,6 +42,8 @@ void DlgMenu::Awake() {
         s->onValueChanged += Delegate<void(float)>(this, &DlgMenu::OnCameraAngleChanged);
     if (Slider* s = m_sliderCameraDstn.get())
         s->onValueChanged += Delegate<void(float)>(this, &DlgMenu::OnCameraDstnChanged);
+    if (Slider* s = m_sliderUIScale.get())
+        s->onValueChanged += Delegate<void(float)>(this, &DlgMenu::OnUIScaleChanged);
     for (const WidgetRef<Button>* btn : {&m_btnContinue, &m_btnClose})
         if (Button* b = btn->get()) b->onClick += Delegate<void()>(this, &DlgMenu::OnBnContinue);
     if (Button* b = m_btnMainMenu.get()) b->onClick += Delegate<void()>(this, &DlgMenu::OnBnMainMenu);
@@ -48,7 +61,21 @@ void DlgMenu::OnEnable() {
     if (Slider* s = m_sliderPadScale.get()) s->setValue(user.GetGamePadScale());
     if (Slider* s = m_sliderCameraAngle.get()) s->setValue(user.GetCameraAngle());
     if (Slider* s = m_sliderCameraDstn.get()) s->setValue(user.GetCameraDstn());
+    if (Slider* s = m_sliderUIScale.get()) s->setValue(user.GetUIScale());
     m_bData2UI = false;
+}
+
+void DlgMenu::Update() {
+    DlgBase::Update();
+    if (!m_bUIScalePending || PointerHeld()) return;
+    m_bUIScalePending = false;
+    UIManager::Instance().ApplyUIScale();
+}
+
+void DlgMenu::OnUIScaleChanged(float value) {
+    if (m_bData2UI) return;
+    UserDataMgr::Instance().SetUIScale(value);
+    m_bUIScalePending = true;
 }
 
 void DlgMenu::OnTurnOffSound(bool isOn) {
@@ -95,7 +122,8 @@ void DlgMenu::OnBnMainMenu() {
 }
 
 BG_REGISTER_DIALOG(DlgMenu, DlgBase, BG_FIELD(m_turnOffSound), BG_FIELD(m_sliderPadScale),
-                   BG_FIELD(m_sliderCameraAngle), BG_FIELD(m_sliderCameraDstn), BG_FIELD(m_btnContinue),
-                   BG_FIELD(m_btnClose), BG_FIELD(m_btnMainMenu), BG_FIELD(m_btnControls))
+                   BG_FIELD(m_sliderCameraAngle), BG_FIELD(m_sliderCameraDstn), BG_FIELD(m_sliderUIScale),
+                   BG_FIELD(m_btnContinue), BG_FIELD(m_btnClose), BG_FIELD(m_btnMainMenu),
+                   BG_FIELD(m_btnControls))
 
 }  // namespace bg

@@ -7,6 +7,7 @@
 #include "progress/StringDataMgr.h"
 #include "ui/GameFuncUi.h"
 #include "ui/UIFunc.h"
+#include "ui/UIManager.h"
 #include "world/GlobalData.h"
 #include "world/RoleSprite.h"
 
@@ -34,6 +35,8 @@ void DlgOfflineReward::OnEnable() {
         text->setText(StringDataMgr::GetString(StringDataMgr::GetNumOfCoins, videoGold));
     // "×3" only where it is so: below the video's least amount the video pays more than three times.
     if (SceneObject* badge = m_badgeNTimes.get()) badge->SetActive(videoGold == 3 * GlobalData::normalGold);
+    // The zoom ends at the player's UI size.
+    UIManager::ApplyUIScale(*this);
     if (RectTransform* panel = m_rtPanel.get()) UIFunc::ZoomIn(panel, kZoomSeconds, nullptr, Ease::InOutSine);
     ADManager* ads = ADManager::Instance();
     if (Button* b = m_btnRewardVideo.get()) {

@@ -1,11 +1,14 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/RectLayoutData.h"
 #include "engine/DeviceScope.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/platform/Window.h"
+#include "progress/UserDataMgr.h"
 #include "ui/DlgAnimate.h"
 
 namespace bg {
@@ -14,6 +17,14 @@ namespace {
 DlgBase* Live(const Ref<DlgBase>& ref) {
     DlgBase* dlg = ref.get();
     return dlg && !dlg->gameObject().pendingDestroy() ? dlg : nullptr;
+}
+
+// Screen pixels a scaled panel keeps clear of the screen's edges.
+constexpr float kScreenMargin = 4;
+
+float UIScale() {
+    const float scale = UserDataMgr::Instance().GetUIScale();
+    return std::isfinite(scale) ? scale : UserDataMgr::DEFAULT_UI_SCALE;
 }
 
 }  // namespace
@@ -58,7 +69,44 @@ DlgBase* UIManager::InstanceDialog(const std::string& className,
     return dlg ? dlg : addComponent(*go);
 }
 
+void UIManager::ApplyUIScale() {
+    const float scale = UIScale();
+    for (const auto& [type, ref] : m_dictBaseDlg)
+        if (DlgBase* dlg = Live(ref)) ApplyUIScale(*dlg, scale);
+    for (const auto& [id, ref] : m_dictMultiInstDlg)
+        if (DlgBase* dlg = Live(ref)) ApplyUIScale(*dlg, scale);
+}
+
+void UIManager::ApplyUIScale(DlgBase& dlg) {
+    ApplyUIScale(dlg, UIScale());
+}
+
+void UIManager::ApplyUIScale(DlgBase& dlg, float scale) {
+    Transform* panelTransform = dlg.transform().Find("Panel");
+    auto* panel = panelTransform ? panelTransform->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!panel) return;
+    panel->transform().setLocalScale(Vector3::one);
+    const auto corners = RectTransformUtility::ScreenCorners(*panel);
+    const Vector2 lo = corners[0], hi = corners[2];
+    const Vector2 pivot = lo + Vector2::Scale(hi - lo, panel->pivot());
+    const auto width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+    float fit = scale;
+    // Each edge of the panel moves away from the pivot in proportion to the scale. Only growing is
+    // held back: a panel placed off the screen for an animation still shrinks as asked.
+    auto limit = [&fit](float room, float extent) {
+        if (extent > 0.5f) fit = std::min(fit, std::max(room / extent, 1.0f));
+    };
+    if (scale > 1 && width > 0 && height > 0) {
+        limit(pivot.x - kScreenMargin, pivot.x - lo.x);
+        limit(width - kScreenMargin - pivot.x, hi.x - pivot.x);
+        limit(pivot.y - kScreenMargin, pivot.y - lo.y);
+        limit(height - kScreenMargin - pivot.y, hi.y - pivot.y);
+    }
+    panel->transform().setLocalScale({fit, fit, 1});
+}
+
 void UIManager::Resume(DlgBase& dlg) {
+    ApplyUIScale(dlg);
     dlg.Show(true);
     dlg.transform().SetAsLastSibling();
     dlg.OnResume();
@@ -67,6 +115,7 @@ void UIManager::Resume(DlgBase& dlg) {
 void UIManager::Enter(std::type_index type, DlgBase& dlg) {
     dlg.m_dialogType = type;
     m_dictBaseDlg[type] = &dlg;
+    ApplyUIScale(dlg);
     dlg.OnEnter();
 }
 
@@ -74,6 +123,7 @@ void UIManager::EnterMulti(std::type_index type, const std::string& idDialog, Dl
     dlg.m_dialogType = type;
     dlg.m_idDialog = idDialog;
     m_dictMultiInstDlg[idDialog] = &dlg;
+    ApplyUIScale(dlg);
     dlg.OnEnter();
 }
 

@@ -81,6 +81,13 @@ public:
     void HideAllDialog();
     void ResumeHideDialog();
 
+    // The player's UI scale (the preferences'): a dialog's "Panel" grows or shrinks by it about its
+    // pivot, as far as the panel stays on the screen. Applied as a dialog opens or comes back; this
+    // applies it again to every open dialog.
+    void ApplyUIScale();
+    static void ApplyUIScale(DlgBase& dlg);
+    static void ApplyUIScale(DlgBase& dlg, float scale);
+
     bool IsPointerOverDlg(Vector2 screenPos);
     DialogFocus& keyFocus() { return m_keyFocus; }
     // Looked up again while there is none, so a canvas made after the first use is found.

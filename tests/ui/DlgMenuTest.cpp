@@ -103,7 +103,8 @@ TEST_F(DlgMenuTest, TheSlidersSpanTheSettingsRanges) {
     };
     for (const Range& r : {Range{"PadScale", AppConst::MIN_PAD_SCALE, AppConst::MAX_PAD_SCALE},
                            Range{"CameraAngle", AppConst::MIN_CAMERA_ANGLE, AppConst::MAX_CAMERA_ANGLE},
-                           Range{"CameraDstn", AppConst::MIN_CAMERA_DSTN, AppConst::MAX_CAMERA_DSTN}}) {
+                           Range{"CameraDstn", AppConst::MIN_CAMERA_DSTN, AppConst::MAX_CAMERA_DSTN},
+                           Range{"UIScale", UserDataMgr::MIN_UI_SCALE, UserDataMgr::MAX_UI_SCALE}}) {
         const Slider* s = Widget<Slider>(menu, r.slider);
         ASSERT_NE(s, nullptr) << r.slider;
         EXPECT_FLOAT_EQ(s->minValue(), r.lo) << r.slider;
@@ -118,6 +119,40 @@ TEST_F(DlgMenuTest, DraggingASliderAcrossStoresTheSettingsTop) {
     const float y = (corners[0].y + corners[2].y) / 2;
     input.Drag({corners[0].x + 40, y}, {corners[2].x + 100, y});
     EXPECT_FLOAT_EQ(user.GetCameraDstn(), AppConst::MAX_CAMERA_DSTN);
+}
+
+// The UI size is stored at once, but the panels follow only once the slider is let go: a panel that
+// grew under the dragging pointer would pull the slider away from it.
+TEST_F(DlgMenuTest, TheUISizeIsStoredWhileDraggedAndTheDialogsFollowOnceLetGo) {
+    DlgMenu* menu = Open();
+    world.StepFrames(1);
+    auto* panel = Widget<RectTransform>(menu, "Panel");
+    EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1);
+    const auto corners = RectTransformUtility::ScreenCorners(*Widget<RectTransform>(menu, "UIScale"));
+    const float y = (corners[0].y + corners[2].y) / 2;
+    input.Press({corners[0].x + 40, y});
+    input.MoveTo({corners[0].x - 100, y});
+    world.StepFrames(2);
+    EXPECT_FLOAT_EQ(user.GetUIScale(), UserDataMgr::MIN_UI_SCALE);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1) << "not while held";
+    input.Release({corners[0].x - 100, y});
+    world.StepFrames(2);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().x, UserDataMgr::MIN_UI_SCALE);
+
+    // Kept, clamped and shown again.
+    user.SetUIScale(4);
+    EXPECT_FLOAT_EQ(user.GetUIScale(), UserDataMgr::MAX_UI_SCALE);
+    Prefs::SetFloat(UserDataMgr::KeyUIScale, 0.1f);
+    EXPECT_FLOAT_EQ(user.GetUIScale(), UserDataMgr::MIN_UI_SCALE);
+    user.SetUIScale(1.3f);
+    UIManager::Instance().CloseDialog<DlgMenu>();
+    world.StepFrames(1);
+    menu = Open();
+    EXPECT_FLOAT_EQ(Widget<Slider>(menu, "UIScale")->value(), 1.3f);
+    // The menu is nearly as tall as the screen: it grows only as far as it fits.
+    const float grown = Widget<RectTransform>(menu, "Panel")->transform().localScale().x;
+    EXPECT_GT(grown, 1.0f);
+    EXPECT_LT(grown, 1.1f);
 }
 
 TEST_F(DlgMenuTest, ContinueAndCloseLeaveTheMenu) {
