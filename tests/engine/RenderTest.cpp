@@ -116,6 +116,29 @@ TEST_F(RenderTest, OnlyActiveEnabledVisibleRenderersOfTheCameraLayersAreDrawn) {
     EXPECT_EQ(renderer->stats().culled, 2u);
 }
 
+TEST_F(RenderTest, EnabledRenderersKeepTheirOrderWhateverLeavesAndComesBack) {
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 5; ++i)
+        boxes.push_back(AddBox({0, 0, 5.0f + static_cast<float>(i)}));
+    auto names = [&] {
+        std::string out;
+        for (const MeshRenderer* r : MeshRenderer::enabledRenderers())
+            for (size_t i = 0; i < boxes.size(); ++i)
+                if (r == boxes[i]) out += static_cast<char>('a' + i);
+        return out;
+    };
+    boxes[1]->setEnabled(false);
+    boxes[3]->gameObject().SetActive(false);
+    boxes[1]->setEnabled(false);  // twice: no effect
+    EXPECT_EQ(names(), "ace");
+    boxes[1]->setEnabled(true);  // comes back last
+    boxes[0]->setEnabled(false);
+    EXPECT_EQ(names(), "ceb");
+    boxes[3]->gameObject().SetActive(true);
+    Engine::Instance().DestroyImmediate(&boxes[4]->gameObject());
+    EXPECT_EQ(names(), "cbd");
+}
+
 TEST_F(RenderTest, TransparentThingsDrawAfterOpaqueBySortingOrderThenBackToFront) {
     AddCamera();
     Material glass = MakeMaterial(R"({"transparent": true, "color": "#FFFFFF80"})");

@@ -4,12 +4,10 @@
 #include "engine/SceneObject.h"
 
 namespace bg {
-namespace {
-std::vector<MeshRenderer*>& Enabled() {
-    static std::vector<MeshRenderer*> list;
+EnabledList<MeshRenderer>& MeshRenderer::Enabled() {
+    static EnabledList<MeshRenderer> list(&MeshRenderer::m_enabledSlot);
     return list;
 }
-}  // namespace
 
 void MeshRenderer::setMaterialPath(std::string path) {
     m_material = std::move(path);
@@ -36,15 +34,15 @@ Material& MeshRenderer::material() {
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
-    return Enabled();
+    return Enabled().items();
 }
 
 void MeshRenderer::OnEnable() {
-    Enabled().push_back(this);
+    Enabled().Add(this);
 }
 
 void MeshRenderer::OnDisable() {
-    std::erase(Enabled(), this);
+    Enabled().Remove(this);
 }
 
 const Mesh* MeshRenderer::resolvedMesh() const {

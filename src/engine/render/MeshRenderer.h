@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/EnabledList.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
@@ -56,6 +57,8 @@ protected:
     void OnDisable() override;
 
 private:
+    static EnabledList<MeshRenderer>& Enabled();
+    size_t m_enabledSlot = EnabledList<MeshRenderer>::kNotListed;
     std::string m_mesh = "Box";
     std::string m_material;
     Color m_color = Color::white;

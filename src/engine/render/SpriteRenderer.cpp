@@ -1,12 +1,10 @@
 #include "engine/render/SpriteRenderer.h"
 
 namespace bg {
-namespace {
-std::vector<SpriteRenderer*>& Enabled() {
-    static std::vector<SpriteRenderer*> list;
+EnabledList<SpriteRenderer>& SpriteRenderer::Enabled() {
+    static EnabledList<SpriteRenderer> list(&SpriteRenderer::m_enabledSlot);
     return list;
 }
-}  // namespace
 
 const std::shared_ptr<const Sprite>& SpriteRenderer::sprite() const {
     if (!m_setByCode && (!m_loaded || m_loadedPath != m_sprite)) {
@@ -23,15 +21,15 @@ void SpriteRenderer::setSprite(std::shared_ptr<const Sprite> sprite) {
 }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::enabledRenderers() {
-    return Enabled();
+    return Enabled().items();
 }
 
 void SpriteRenderer::OnEnable() {
-    Enabled().push_back(this);
+    Enabled().Add(this);
 }
 
 void SpriteRenderer::OnDisable() {
-    std::erase(Enabled(), this);
+    Enabled().Remove(this);
 }
 
 BG_REGISTER_COMPONENT(SpriteRenderer, Component, BG_FIELD(m_sprite), BG_FIELD(m_color), BG_FIELD(m_size),

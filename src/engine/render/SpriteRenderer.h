@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/EnabledList.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Sprite.h"
@@ -38,6 +39,8 @@ protected:
     void OnDisable() override;
 
 private:
+    static EnabledList<SpriteRenderer>& Enabled();
+    size_t m_enabledSlot = EnabledList<SpriteRenderer>::kNotListed;
     std::string m_sprite;
     Color m_color = Color::white;
     Vector2 m_size{1, 1};
