@@ -3,6 +3,7 @@
 // slot is emptied and the holes are closed, order kept, the next time the list is read, so that
 // tearing down a scene of N members costs N and not N squared.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace bg {
@@ -19,6 +20,7 @@ public:
         if (item->*m_slot != kNotListed) return;
         item->*m_slot = m_items.size();
         m_items.push_back(item);
+        ++m_changes;
     }
     void Remove(T* item) {
         size_t& slot = item->*m_slot;
@@ -26,7 +28,10 @@ public:
         m_items[slot] = nullptr;
         slot = kNotListed;
         m_holes = true;
+        ++m_changes;
     }
+    // Grows with every member that comes or goes.
+    uint64_t changes() const { return m_changes; }
     const std::vector<T*>& items() {
         if (!m_holes) return m_items;
         m_holes = false;
@@ -44,6 +49,7 @@ private:
     size_t T::*m_slot;
     std::vector<T*> m_items;
     bool m_holes = false;
+    uint64_t m_changes = 0;
 };
 
 }  // namespace bg

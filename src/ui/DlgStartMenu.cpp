@@ -3,6 +3,7 @@
 #include "ads/CustomAnalytics.h"
 #include "core/MessageHelper.h"
 #include "engine/SceneObject.h"
+#include "engine/render/Renderer.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgGameSelectMap.h"
 #include "ui/DlgLanGame.h"
@@ -52,9 +53,12 @@ void DlgStartMenu::OnEnable() {
     ShowMode();
     if (Button* b = m_btnStart.get()) b->gameObject().SetActive(false);
     StartRoutine(ShowStartWhenLoaded());
+    // The stage behind the menu stands still, so that an idle menu is not drawn again.
+    Renderer::AddStageHold();
 }
 
 void DlgStartMenu::OnDisable() {
+    Renderer::RemoveStageHold();
     MessageHelper::RemoveListener(MessageName::UPDATE_SELECT_ROLE,
                                   MessageHandler<>(this, &DlgStartMenu::Refresh));
     MessageHelper::RemoveListener(MessageName::UPDATE_GOLD, MessageHandler<>(this, &DlgStartMenu::Refresh));

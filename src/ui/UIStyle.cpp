@@ -1,6 +1,7 @@
 #include "ui/UIStyle.h"
 
 #include "engine/SceneObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -84,6 +85,18 @@ void UIStyle::Apply(SceneObject& go, Style style) {
 
 void UIStyle::Awake() {
     Apply(gameObject(), m_style);
+}
+
+void UIStyle::OnEnable() {
+    if (m_style != Style::Dim || m_holdsStage) return;
+    m_holdsStage = true;
+    Renderer::AddStageHold();
+}
+
+void UIStyle::OnDisable() {
+    if (!m_holdsStage) return;
+    m_holdsStage = false;
+    Renderer::RemoveStageHold();
 }
 
 BG_REGISTER_COMPONENT(UIStyle, Component, BG_FIELD(m_style))

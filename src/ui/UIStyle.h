@@ -7,7 +7,8 @@
 //   Field            the well of an input field, drop-down or slider track
 //   Fill, Handle, Checkmark   the parts of sliders and toggles
 //   Toast            a dark rounded plate
-//   Dim              the veil behind a modal dialog
+//   Dim              the veil behind a modal dialog; while it shows, the stage behind stands still
+//                    (the renderer holds its picture)
 //   Title, Body, Small        white text of 64, 36 and 28
 // Template field: m_style.
 #include "engine/ComponentRegistry.h"
@@ -51,9 +52,12 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Style m_style = Style::Panel;
+    bool m_holdsStage = false;
 };
 
 }  // namespace bg

@@ -397,5 +397,69 @@ TEST_F(RenderTest, RedrawsOnlyWhenThePictureChanges) {
     EXPECT_GT(rec->passes.size(), before);
 }
 
+// Behind a modal menu the stage stands still: its motion is not drawn, yet the picture is drawn again
+// when a view changes or the stage gains or loses a renderer, and the menu itself stays live.
+TEST_F(RenderTest, AHeldStageStandsStillBehindTheMenuYetFollowsItsChanges) {
+    Camera* camera = AddCamera();
+    MeshRenderer* box = AddBox({0, 0, 5});
+    Color tint = Color::white;
+    renderer->AddOverlay([&](RenderBackend& backend, int width, int height) {
+        PassInfo pass;
+        pass.width = width;
+        pass.height = height;
+        pass.clearColor = pass.clearDepth = false;
+        backend.BeginPass(pass);
+        InstanceData quad;
+        quad.color = tint;
+        backend.SetInstances(std::span(&quad, 1));
+        DrawState state;
+        state.mesh = box->resolvedMesh();
+        backend.Draw(state, 0, 1);
+    });
+    auto stagePasses = [&] {  // passes that draw the stage's box since the last look
+        size_t n = 0;
+        for (const PassInfo& p : rec->passes)
+            n += p.viewProjection.m == (camera->projectionMatrix() * camera->worldToCameraMatrix()).m;
+        rec->passes.clear();
+        return n;
+    };
+    renderer->RenderIfChanged();
+    Renderer::AddStageHold();
+    rec->passes.clear();
+    EXPECT_TRUE(renderer->RenderIfChanged());
+    EXPECT_EQ(stagePasses(), 1u) << "the held picture is drawn once";
+    box->transform().setPosition({0.5f, 0, 5});
+    EXPECT_FALSE(renderer->RenderIfChanged()) << "the stage's motion is not drawn while held";
+    tint = Color(0, 1, 0, 1);
+    EXPECT_TRUE(renderer->RenderIfChanged()) << "the menu is";
+    EXPECT_EQ(stagePasses(), 0u);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a turned camera",
+         [&] {
+             camera->transform().setPosition({0, 1, 0});
+         }},
+        {"a renderer that comes",
+         [&] {
+             AddBox({1, 0, 6});
+         }},
+        {"a renderer that goes", [&] { box->setEnabled(false); }},
+        {"a resized screen", [&] { Screen::SetSize(400, 200); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(renderer->RenderIfChanged()) << what;
+        EXPECT_EQ(stagePasses(), 1u) << what;
+        EXPECT_FALSE(renderer->RenderIfChanged()) << what;
+    }
+    Renderer::RemoveStageHold();
+    box->setEnabled(true);
+    EXPECT_TRUE(renderer->RenderIfChanged());
+    EXPECT_EQ(stagePasses(), 1u);
+    box->transform().setPosition({0, 0, 5});
+    EXPECT_TRUE(renderer->RenderIfChanged()) << "released, the stage moves again";
+    EXPECT_EQ(stagePasses(), 1u);
+}
+
 }  // namespace
 }  // namespace bg

@@ -11,6 +11,7 @@
 #include "core/AppConst.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "progress/UserDataMgr.h"
@@ -159,9 +160,11 @@ TEST_F(DlgMenuTest, ContinueAndCloseLeaveTheMenu) {
     for (const char* button : {"BtnContinue", "BtnClose"}) {
         DlgMenu* menu = Open();
         world.StepFrames(1);
+        EXPECT_TRUE(Renderer::stageHeld()) << "the stage stands still behind the veil";
         ClickOn(menu, button);
         EXPECT_EQ(UIManager::Instance().GetDialog<DlgMenu>(), nullptr) << button;
         world.StepFrames(1);
+        EXPECT_FALSE(Renderer::stageHeld()) << button;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "GameDialogFixture.h"
 #include "core/MessageHelper.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "progress/UserDataMgr.h"
 #include "ui/DlgLanGame.h"
 #include "ui/DlgRoleSelect.h"
@@ -139,8 +140,10 @@ TEST_F(DlgStartMenuTest, StartClosesTheMenu) {
     LoadGame();
     DlgStartMenu* menu = Open();
     world.StepFrames(1);
+    EXPECT_TRUE(Renderer::stageHeld()) << "the stage stands still behind the menu";
     ClickOn(menu, "BtnStart");
     EXPECT_EQ(UIManager::Instance().GetDialog<DlgStartMenu>(), nullptr);
+    EXPECT_FALSE(Renderer::stageHeld());
 }
 
 TEST_F(DlgStartMenuTest, TheRoleButtonOpensTheRoleSelection) {

@@ -44,6 +44,8 @@ public:
 
     // Renderers that are enabled on active objects, in the order they were enabled.
     static const std::vector<MeshRenderer*>& enabledRenderers();
+    // Grows whenever a renderer is enabled or disabled.
+    static uint64_t enabledChanges() { return Enabled().changes(); }
     // The primitive named by m_mesh (none for an unknown name, which draws nothing), and the
     // texture of the material ("White" without one); looked up again only when the names change.
     const Mesh* resolvedMesh() const;

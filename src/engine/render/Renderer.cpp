@@ -19,6 +19,7 @@ namespace bg {
 namespace {
 
 Renderer* s_instance = nullptr;
+int s_stageHolds = 0;
 
 // Towards the light: from the upper left and a little from the viewer's side, so that the faces a
 // default camera sees are lit differently (top brightest, left and front next, right darkest).
@@ -128,12 +129,14 @@ bool Renderer::RenderIfChanged() {
     m_stats = {};
     if (!m_backend->drawsAnything()) return false;
     Record();
-    if (m_shownValid && m_record.SamePicture(m_shown)) return false;
+    if (m_shownValid && !m_heldDirty && m_record.SamePicture(m_shown)) return false;
     Show();
     return true;
 }
 
 void Renderer::Show() {
+    if (m_heldDirty) m_heldRecord.Replay(*m_backend);
+    m_heldDirty = false;
     m_record.Replay(*m_backend);
     std::swap(m_record, m_shown);
     m_shownValid = true;
@@ -144,12 +147,30 @@ void Renderer::Record() {
     m_cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     std::stable_sort(m_cameras.begin(), m_cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // Held: the screen's cameras draw into the held picture only when their views changed.
+    const bool held = s_stageHolds > 0;
+    if (!held && m_heldStage) {
+        m_heldStage.reset();
+        m_heldViews.clear();
+    }
+    if (held && HeldViewsChanged()) {
+        // Recorded apart, so that the frames after it compare equal to it when nothing else moves.
+        std::swap(m_record, m_heldRecord);
+        m_record.Clear();
+        for (const Camera* camera : m_cameras)
+            if (!camera->targetTexture()) RenderCamera(*camera, m_heldStage.get());
+        std::swap(m_record, m_heldRecord);
+        m_heldDirty = true;
+    }
     bool screenCleared = false;
     for (const Camera* camera : m_cameras) {
-        RenderCamera(*camera);
-        screenCleared |= !camera->targetTexture();
+        const bool toScreen = !camera->targetTexture();
+        screenCleared |= toScreen;
+        if (!toScreen || !held) RenderCamera(*camera, camera->targetTexture().get());
     }
-    if (!screenCleared) {
+    if (held && screenCleared) {
+        ShowHeldStage();
+    } else if (!screenCleared) {
         // No camera draws to the screen: show a clean background instead of stale pixels.
         PassInfo pass;
         pass.width = Screen::width();
@@ -161,7 +182,63 @@ void Renderer::Record() {
         overlay(m_record, Screen::width(), Screen::height());
 }
 
-void Renderer::RenderCamera(const Camera& camera) {
+void Renderer::AddStageHold() {
+    ++s_stageHolds;
+}
+
+void Renderer::RemoveStageHold() {
+    if (s_stageHolds > 0) --s_stageHolds;
+}
+
+bool Renderer::stageHeld() {
+    return s_stageHolds > 0;
+}
+
+bool Renderer::HeldViewsChanged() {
+    m_views.clear();
+    for (const Camera* camera : m_cameras)
+        if (!camera->targetTexture())
+            m_views.push_back({camera, camera->projectionMatrix() * camera->worldToCameraMatrix(),
+                               camera->backgroundColor(), static_cast<int>(camera->clearFlags())});
+    const int w = Screen::width(), h = Screen::height();
+    const uint64_t changes = MeshRenderer::enabledChanges() + SpriteRenderer::enabledChanges();
+    if (m_heldStage && m_heldStage->width() == w && m_heldStage->height() == h && m_views == m_heldViews &&
+        changes == m_heldChanges)
+        return false;
+    m_heldChanges = changes;
+    if (!m_heldStage || m_heldStage->width() != w || m_heldStage->height() != h)
+        m_heldStage = std::make_shared<RenderTexture>(w, h, 24);
+    m_heldViews = m_views;
+    return true;
+}
+
+void Renderer::ShowHeldStage() {
+    static const auto quad = Mesh::Primitive("SpriteQuad");
+    const auto width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+    PassInfo pass;
+    pass.width = Screen::width();
+    pass.height = Screen::height();
+    pass.clearColor = false;  // the picture covers every pixel
+    pass.viewProjection = Matrix4x4::Ortho(width, height);
+    m_record.BeginPass(pass);
+    ++m_stats.passes;
+    InstanceData picture;
+    picture.model = Matrix4x4::TRS(Vector3(width * 0.5f, height * 0.5f, 0), Quaternion::identity,
+                                   Vector3(width, height, 1));
+    m_record.SetInstances(std::span(&picture, 1));
+    DrawState state;
+    state.mesh = quad.get();
+    state.texture = m_heldStage.get();
+    state.lit = false;
+    state.depthTest = false;
+    state.depthWrite = false;
+    state.cullBackFaces = false;
+    m_record.Draw(state, 0, 1);
+    ++m_stats.drawCalls;
+    ++m_stats.instances;
+}
+
+void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
     const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const Vector3 eye = camera.transform().position();
     m_opaque.clear();
@@ -171,9 +248,9 @@ void Renderer::RenderCamera(const Camera& camera) {
     CollectSprites(camera, viewProjection, eye);
 
     PassInfo pass;
-    pass.target = camera.targetTexture().get();
-    pass.width = camera.pixelWidth();
-    pass.height = camera.pixelHeight();
+    pass.target = target;
+    pass.width = target ? target->width() : camera.pixelWidth();
+    pass.height = target ? target->height() : camera.pixelHeight();
     pass.clearColor = camera.clearFlags() == Camera::ClearFlags::SolidColor;
     pass.clearDepth = camera.clearFlags() != Camera::ClearFlags::Nothing;
     pass.background = camera.backgroundColor();

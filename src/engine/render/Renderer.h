@@ -12,6 +12,7 @@
 
 #include "engine/render/FrameRecord.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderTexture.h"
 
 namespace bg {
 
@@ -56,6 +57,17 @@ public:
     // Counts of the last Render().
     const Stats& stats() const { return m_stats; }
 
+    // While at least one hold is placed (a modal menu over the stage), the screen's cameras are not
+    // drawn every frame: the stage is drawn once into a picture that is shown behind the interface,
+    // so that a menu over a moving stage is a still screen that costs next to nothing. The picture
+    // is drawn again when a screen camera changes (moved, turned, added, removed) or the screen's
+    // size does, or a renderer comes or goes (the stage loads behind the menu); cameras that draw into target
+    // textures are drawn every frame as usual. Holds are counted for the process, so that a hold placed
+    // before a renderer exists counts too.
+    static void AddStageHold();
+    static void RemoveStageHold();
+    static bool stageHeld();
+
     // Ground height on which blob shadows fall.
     static constexpr float kShadowPlaneY = 0.0f;
 
@@ -68,7 +80,9 @@ private:
     };
     void Record();
     void Show();
-    void RenderCamera(const Camera& camera);
+    void RenderCamera(const Camera& camera, const RenderTexture* target);
+    bool HeldViewsChanged();
+    void ShowHeldStage();
     void CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye);
     void CollectSprites(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye);
     void AddShadow(const Matrix4x4& model);
@@ -91,6 +105,24 @@ private:
     Stats m_stats;
     FrameRecord m_record, m_shown;  // the frame being made and the last one drawn
     bool m_shownValid = false;
+    std::shared_ptr<RenderTexture> m_heldStage;  // the stage's picture while held
+    FrameRecord m_heldRecord;                    // what draws it, when it is to be drawn again
+    bool m_heldDirty = false;
+    struct HeldView {
+        const Camera* camera;
+        Matrix4x4 viewProjection;
+        Color background;
+        int clearFlags;
+        bool operator==(const HeldView& o) const {
+            return camera == o.camera && viewProjection.m == o.viewProjection.m &&
+                   clearFlags == o.clearFlags && background.r == o.background.r &&
+                   background.g == o.background.g && background.b == o.background.b &&
+                   background.a == o.background.a;
+        }
+    };
+    std::vector<HeldView> m_heldViews, m_views;
+    uint64_t m_heldChanges = 0;  // of the enabled renderers when the picture was drawn  // the screen's
+                                 // cameras when the picture was drawn, and now
 };
 
 }  // namespace bg

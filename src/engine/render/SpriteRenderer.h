@@ -33,6 +33,8 @@ public:
     void setFlipY(bool flip) { m_flipY = flip; }
 
     static const std::vector<SpriteRenderer*>& enabledRenderers();
+    // Grows whenever a renderer is enabled or disabled.
+    static uint64_t enabledChanges() { return Enabled().changes(); }
 
 protected:
     void OnEnable() override;
