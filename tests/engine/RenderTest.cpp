@@ -71,6 +71,23 @@ protected:
         r->setMesh(mesh);
         return r;
     }
+    // An interface-like pass of one draw in `tint`, read every frame.
+    void AddTintedOverlay(const Color& tint, const Mesh* mesh, const Texture* texture = nullptr) {
+        renderer->AddOverlay([&tint, mesh, texture](RenderBackend& backend, int width, int height) {
+            PassInfo pass;
+            pass.width = width;
+            pass.height = height;
+            pass.clearColor = pass.clearDepth = false;
+            backend.BeginPass(pass);
+            InstanceData quad;
+            quad.color = tint;
+            backend.SetInstances(std::span(&quad, 1));
+            DrawState state;
+            state.mesh = mesh;
+            state.texture = texture;
+            backend.Draw(state, 0, 1);
+        });
+    }
     size_t InstanceCount() const {
         size_t n = 0;
         for (const auto& d : rec->draws)
@@ -352,20 +369,7 @@ TEST_F(RenderTest, RedrawsOnlyWhenThePictureChanges) {
     MeshRenderer* box = AddBox({0, 0, 5});
     auto texture = std::make_shared<Texture>(2, 2);
     Color tint = Color::white;
-    renderer->AddOverlay([&](RenderBackend& backend, int width, int height) {
-        PassInfo pass;
-        pass.width = width;
-        pass.height = height;
-        pass.clearColor = pass.clearDepth = false;
-        backend.BeginPass(pass);
-        InstanceData quad;
-        quad.color = tint;
-        backend.SetInstances(std::span(&quad, 1));
-        DrawState state;
-        state.mesh = box->resolvedMesh();
-        state.texture = texture.get();
-        backend.Draw(state, 0, 1);
-    });
+    AddTintedOverlay(tint, box->resolvedMesh(), texture.get());
     EXPECT_TRUE(renderer->RenderIfChanged());
     const size_t passesPerFrame = rec->passes.size();
     EXPECT_FALSE(renderer->RenderIfChanged());
@@ -403,19 +407,7 @@ TEST_F(RenderTest, AHeldStageStandsStillBehindTheMenuYetFollowsItsChanges) {
     Camera* camera = AddCamera();
     MeshRenderer* box = AddBox({0, 0, 5});
     Color tint = Color::white;
-    renderer->AddOverlay([&](RenderBackend& backend, int width, int height) {
-        PassInfo pass;
-        pass.width = width;
-        pass.height = height;
-        pass.clearColor = pass.clearDepth = false;
-        backend.BeginPass(pass);
-        InstanceData quad;
-        quad.color = tint;
-        backend.SetInstances(std::span(&quad, 1));
-        DrawState state;
-        state.mesh = box->resolvedMesh();
-        backend.Draw(state, 0, 1);
-    });
+    AddTintedOverlay(tint, box->resolvedMesh());
     auto stagePasses = [&] {  // passes that draw the stage's box since the last look
         size_t n = 0;
         for (const PassInfo& p : rec->passes)
