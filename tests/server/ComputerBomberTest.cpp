@@ -84,6 +84,14 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return guest->probes.size() > heard; }));
         w.world.StepFrames(2);
     }
+    // The host starts a versus match on stage 1 at once, as its room's Start does.
+    void StartVersusOnStage1() {
+        MsgStartGame start;
+        start.bStageMap = true;
+        start.nStage = 1;
+        start.gameMode = GAME_MODE::VERSUS;
+        FromHost(MsgDefine::StartGameAtOnce, start);
+    }
 
     ServerWorld w;
     ComputerBomberMgr& bots = ComputerBomberMgr::Instance();
@@ -162,18 +170,14 @@ TEST_F(ComputerBombersInTheRoom, APersonWhoJoinsAFullRoomTakesTheLastComputersSe
 TEST_F(ComputerBombersInTheRoom, APersonWhoJoinsDuringAMatchTakesAComputersSeatAtTheNextLoad) {
     FromHost(MsgDefine::AddComputerBomber, Bot(TEAM::TEAM3, 1));
     FromHost(MsgDefine::AddComputerBomber, Bot(TEAM::TEAM4, 1));
-    MsgStartGame start;
-    start.bStageMap = true;
-    start.nStage = 1;
-    start.gameMode = GAME_MODE::VERSUS;
-    FromHost(MsgDefine::StartGameAtOnce, start);
+    StartVersusOnStage1();
     ASSERT_EQ(GameServer::Instance()->gameState(), GAME_STATE::PLAYING);
     Guest late("late", NetworkMgr::Instance().serverPort());
     ASSERT_TRUE(PumpUntil([&] { return late.OwnTeam() != nullptr; }));
     EXPECT_EQ(bots.All().size(), 2u) << "nobody is unseated in the middle of a match";
 
     FromHost(MsgDefine::ExitGame, MsgNone{});
-    FromHost(MsgDefine::StartGameAtOnce, start);
+    StartVersusOnStage1();
     EXPECT_EQ(bots.All().size(), 1u);
     EXPECT_EQ(ComputerBomberMgr::SeatedPlayers(), ComputerBomberMgr::MAX_SEATS);
     ASSERT_TRUE(PumpUntil([&] { return late.created.size() >= 4; }));
@@ -215,11 +219,7 @@ TEST_F(ComputerBombersInTheRoom, AWatchingHostPlaysNoBomberAndAGuestMayNotWatch)
     EXPECT_EQ(guestTeam.team, TEAM::TEAM2) << "nobody joins the stage's side";
 
     FromHost(MsgDefine::AddComputerBomber, Bot(TEAM::TEAM3, 1));
-    MsgStartGame start;
-    start.bStageMap = true;
-    start.nStage = 1;
-    start.gameMode = GAME_MODE::VERSUS;
-    FromHost(MsgDefine::StartGameAtOnce, start);
+    StartVersusOnStage1();
     ASSERT_TRUE(PumpUntil([&] { return guest->created.size() >= 2; }));
     std::vector<std::string> made;
     for (const MsgCreatePlayer& msg : guest->created)
