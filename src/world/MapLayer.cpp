@@ -137,6 +137,7 @@ void MapLayer::ClearAllMapItem() {
 }
 
 void MapLayer::InitGround(const Vector2& mapSize, GROUND_TYPE groundType) {
+    m_groundType = groundType;
     for (Ref<SceneObject>* old : {&m_borderLeft, &m_borderRight, &m_borderUp, &m_borderDown, &m_terrain}) {
         if (SceneObject* go = old->get()) Destroy(go);
         old->reset();

@@ -41,6 +41,7 @@ public:
     void ClearAllMapItem();
     // Rebuilds the ground "Terrain" and its four borders, all on the layer "Terrain".
     void InitGround(const Vector2& mapSize, GROUND_TYPE groundType);
+    GROUND_TYPE groundType() const { return m_groundType; }
 
     // Blocks (below 20) go to the block layer, items to the hidden-item layer. None when the layer
     // already holds something there (with an error line), or when the kind has no template.
@@ -91,6 +92,8 @@ protected:
 
 private:
     using ItemLayer = GridDict<Ref<MapItem>>;
+
+    GROUND_TYPE m_groundType = GROUND_TYPE::TYPE1;
 
     // The block layer once more as an array over the map's cells, for the blocked-cell queries that
     // movement and path finding ask many times a frame. The dictionary stays the record, and alone

@@ -6,11 +6,14 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
+#include "world/MapLayer.h"
 
 namespace bg {
 namespace {
 
 constexpr float kTwoPi = 2.0f * Mathf::PI;
+// How far the shimmer at its height takes a barely visible role towards the shade against the ground.
+constexpr float kGlint = 0.6f;
 constexpr float kSquashShare = 0.2f;  // of the death animation spent squashing before the shrink
 // A dying model pops this high, above the flames of the blast that usually killed it, within this
 // share of its death, turning as it goes.
@@ -104,12 +107,25 @@ bool RoleAnimation::isCelebrating() const {
     return m_tmCelebrate >= 0 && Time::time() - m_tmCelebrate < kCelebrateTime;
 }
 
-void RoleAnimation::ApplyTint(float alphaFactor, float hue) {
+void RoleAnimation::ApplyTint(float alphaFactor, float hue, float glint) {
+    // The shimmer's glint goes against the ground: dark over sand, snow and paving, light over meadow
+    // and volcanic rock, so that a barely visible role stays findable on every ground whatever its
+    // own colour.
+    const MapLayer* map = glint > 0 ? MapLayer::Instance() : nullptr;
+    const GROUND_TYPE ground = map ? map->groundType() : GROUND_TYPE::TYPE1;
+    const bool lightGround =
+        ground == GROUND_TYPE::TYPE2 || ground == GROUND_TYPE::TYPE3 || ground == GROUND_TYPE::TYPE4;
+    const Color towards = lightGround ? Color(0.1f, 0.1f, 0.15f, 1) : Color(1, 1, 1, 1);
     for (size_t i = 0; i < m_renderers.size(); ++i) {
         MeshRenderer* r = m_renderers[i].get();
         if (!r) continue;
         const Color base = m_baseColors[i];
         Color c = hue >= 0 ? Rainbow(hue, base.a) : base;
+        if (glint > 0) {
+            c.r += (towards.r - c.r) * glint;
+            c.g += (towards.g - c.g) * glint;
+            c.b += (towards.b - c.b) * glint;
+        }
         c.a *= alphaFactor;
         r->setColor(c);
     }
@@ -154,8 +170,9 @@ void RoleAnimation::Update() {
     if (m_spinSpeed != 0) rotation = rotation * Quaternion::Euler(0, std::fmod(t * m_spinSpeed, 360.0f), 0);
     tr.setLocalRotation(rotation);
     if (m_shimmer > 0 || m_hueCycle > 0) {
-        const float alpha = 1 + m_shimmer * std::sin(t * kTwoPi / 1.3f + m_phase);
-        ApplyTint(alpha, m_hueCycle > 0 ? t / m_hueCycle : -1);
+        const float shimmer = std::sin(t * kTwoPi / 1.3f + m_phase);
+        ApplyTint(1 + m_shimmer * shimmer, m_hueCycle > 0 ? t / m_hueCycle : -1,
+                  m_shimmer > 0 ? kGlint * std::max(shimmer, 0.0f) : 0);
     }
 }
 

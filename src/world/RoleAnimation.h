@@ -38,7 +38,8 @@ private:
     // Scale factor, rise above the rest position, turn (degrees) and tint alpha factor of the death
     // animation at `t` seconds into it.
     void DeathPose(float t, Vector3& scale, float& lift, float& turn, float& alpha) const;
-    void ApplyTint(float alphaFactor, float hue);
+    // glint: how far the colours go towards the shade that stands out from the ground (0 to 1).
+    void ApplyTint(float alphaFactor, float hue, float glint = 0);
 
     float m_bobHeight = 0;     // world units above and below the rest height
     float m_breathe = 0;       // relative growth and shrink of the model's height

@@ -37,9 +37,9 @@ using R = ROLE_TYPE;
 
 // A map view and a stand-in for the game controller, so that the factory makes roles.
 struct RoleScene {
-    explicit RoleScene(Vector2 size) {
+    explicit RoleScene(Vector2 size, GROUND_TYPE ground = GROUND_TYPE::TYPE4) {
         map = SceneObject::Create("MapLayer")->AddComponent<MapLayer>();
-        map->OnInitCustomMap(size, GROUND_TYPE::TYPE4);
+        map->OnInitCustomMap(size, ground);
         RoleFactory::Instance().Bind(SceneObject::Create("Game"), [](const Vector2&, MAP_ITEM) {});
     }
     Role* Make(ROLE_TYPE type, const Vector2& cell, const std::string& guid) {
@@ -162,6 +162,73 @@ TEST(RoleLooks, OneRoleOfEachFamilyIsDrawnDistinct) {
     const Look& tiger = looks[1];
     EXPECT_LT(looks[invisible].contrast, tiger.contrast / 3);
     EXPECT_GT(looks[invisible].faintPixels, tiger.pixels / 2);
+}
+
+// The invisible kinds are hard to see on every ground, never impossible: over one period of the
+// shimmer each shows, at its brightest, a faint trace that a watchful player can make out, and the
+// shimmer itself changes the picture.
+TEST(RoleLooks, TheInvisibleKindsShimmerVisiblyOnEveryGround) {
+    const ROLE_TYPE kinds[] = {R::Invisible_Balloon,       R::Invisible_Tiger,
+                               R::Invisible_Leopard,       R::Invisible_Ghost,
+                               R::Invisible_Coin,          R::Invisible_BomberNormal,
+                               R::Invisible_BomberExplode, R::Invisible_BomberTarget,
+                               R::Invisible_BomberThrow1,  R::Invisible_BomberThrow3};
+    for (const GROUND_TYPE ground : {GROUND_TYPE::TYPE1, GROUND_TYPE::TYPE2, GROUND_TYPE::TYPE3,
+                                     GROUND_TYPE::TYPE4, GROUND_TYPE::TYPE5}) {
+        SCOPED_TRACE(EnumName(ground));
+        test::TestWorld world;
+        test::OffscreenDisplay display(960, 540);
+        ASSERT_TRUE(display.ok()) << "no offscreen OpenGL context";
+        RoleScene scene({21, 6}, ground);
+        std::vector<Role*> roles;
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            roles.push_back(scene.Make(kinds[i], {static_cast<float>(4 + 3 * (i % 5)), i < 5 ? 4.0f : 1.0f},
+                                       "role" + std::to_string(i)));
+            ASSERT_TRUE(roles.back()) << EnumName(kinds[i]);
+        }
+        auto* cameraObject = SceneObject::Create("Main Camera");
+        cameraObject->setTag("MainCamera");
+        cameraObject->transform().setPosition({10.5f, 11.0f, -6.5f});
+        cameraObject->transform().LookAt({10.5f, 0, 2.6f});
+        cameraObject->AddComponent<Camera>()->setFieldOfView(38);
+        const Camera& camera = *cameraObject->GetComponent<Camera>();
+
+        std::vector<float> brightest(roles.size(), 0), faintest(roles.size(), 1e9f);
+        std::vector<int> traced(roles.size(), 0);
+        constexpr int kSamples = 6;  // over the shimmer's 1.3 s
+        for (int n = 0; n < kSamples; ++n) {
+            for (Role* role : roles)
+                role->gameObject().SetActive(true);
+            world.Step(1.3 / kSamples);
+            ASSERT_TRUE(display.Capture());
+            if (const char* dir = std::getenv("BLASTGRID_SCREENSHOT_DIR"))
+                display.renderer().SaveScreenshot(std::string(dir) + "/invisible-" +
+                                                  std::string(EnumName(ground)) + "-" + std::to_string(n) +
+                                                  ".png");
+            const auto with = Frame(display);
+            for (Role* role : roles)
+                role->gameObject().SetActive(false);
+            ASSERT_TRUE(display.Capture());
+            const auto without = Frame(display);
+            for (size_t i = 0; i < roles.size(); ++i) {
+                const Look look = Measure(camera, display, with, without, roles[i]->transform().position());
+                const float strength = look.contrast * static_cast<float>(look.faintPixels);
+                if (strength > brightest[i]) {
+                    brightest[i] = strength;
+                    traced[i] = look.faintPixels;
+                }
+                faintest[i] = std::min(faintest[i], strength);
+            }
+        }
+        for (size_t i = 0; i < roles.size(); ++i) {
+            SCOPED_TRACE(EnumName(kinds[i]));
+            // Mean change of a traced pixel, summed over the channels, at the shimmer's height.
+            EXPECT_GE(traced[i], 500);
+            EXPECT_GE(brightest[i] / static_cast<float>(std::max(1, traced[i])), 45.0f)
+                << "too faint to find";
+            EXPECT_GE(brightest[i], 1.4f * faintest[i]) << "the shimmer barely changes it";
+        }
+    }
 }
 
 TEST(RoleLooks, DyingRolesShrinkAndFadeWhileFiringMachinesStay) {
