@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <limits>
@@ -540,11 +542,17 @@ private:
     double BombValue(const Board& b, const FireMap& fire, Cell c, int len, double fuse,
                      const std::set<size_t>& dig, double otherWall) {
         double value = 0;
-        std::vector<size_t> blast;  // a few cells: a list is quicker than a set
+        // The blast's cells carry this call's mark: the imagined walks ask about them at every step.
+        m_blastMark.resize(m_open.size(), 0);
+        if (++m_blastStamp == 0) {
+            std::fill(m_blastMark.begin(), m_blastMark.end(), 0);
+            m_blastStamp = 1;
+        }
+        const unsigned mark = m_blastStamp;
         WalkBlast(
             b, c, len,
             [&](Cell f) {
-                blast.push_back(b.At(f));
+                m_blastMark[Padded(f)] = mark;
                 if (b.maker[b.At(f)]) value -= kMakerHit;
             },
             [&](Cell w) {
@@ -552,60 +560,77 @@ private:
             });
         for (size_t i = 0; i < b.enemies.size(); ++i)
             if (b.Inside(b.enemies[i]) && Manhattan(b.enemies[i], c) <= len + kHuntRange)
-                value += kCatchValue * m_skill.huntWeight * CatchChance(b, i, c, blast, fuse);
+                value += kCatchValue * m_skill.huntWeight * CatchChance(b, i, c, mark, fuse);
         return value;
     }
 
     // How often enemy i, wandering as enemies do (straight on, now and then turning, turning away
     // from blocked cells and from the bomb ahead), stands in the blast while it burns.
-    double CatchChance(const Board& b, size_t i, Cell bomb, const std::vector<size_t>& blast, double fuse) {
-        const auto free = [&](Cell n) { return b.Inside(n) && !b.blocked[b.At(n)] && !(n == bomb); };
-        const auto inBlast = [&](Cell n) {
-            return std::find(blast.begin(), blast.end(), b.At(n)) != blast.end();
-        };
+    // Cells and steps are indices into the padded grid: no bounds to check on the way.
+    double CatchChance(const Board& b, size_t i, Cell bomb, unsigned blast, double fuse) {
+        const ptrdiff_t bombAt = Padded(bomb);
+        const auto free = [&](ptrdiff_t n) { return m_open[static_cast<size_t>(n)] && n != bombAt; };
+        const auto inBlast = [&](ptrdiff_t n) { return m_blastMark[static_cast<size_t>(n)] == blast; };
+        const ptrdiff_t row = m_openWidth;
+        const std::array<ptrdiff_t, 4> steps{{1, -1, row, -row}};  // kSteps' order
         const double step = b.stepTimes[i];
+        const double end = fuse + kFireLasts;
         int caught = 0;
         for (int sample = 0; sample < kCatchSamples; ++sample) {
-            Cell pos = b.enemies[i];
-            Cell heading = b.headings[i];
-            for (double t = 0; t < fuse + kFireLasts; t += step) {
+            ptrdiff_t pos = Padded(b.enemies[i]);
+            ptrdiff_t heading = b.headings[i].x + b.headings[i].y * row;
+            for (double t = 0; t < end; t += step) {
                 if (t + step > fuse && inBlast(pos)) {
                     ++caught;
                     break;
                 }
                 const bool turn = !free(pos + heading) || m_rng() % 100 < kEnemyTurnPercent;
                 if (turn) {
-                    std::array<Cell, 4> options{};
+                    std::array<ptrdiff_t, 4> options{};
                     size_t count = 0;
-                    for (Cell s : kSteps)
-                        if (free(pos + s) && !(s == heading)) options[count++] = s;
-                    heading = count ? options[m_rng() % count] : Cell{};
+                    for (ptrdiff_t s : steps)
+                        if (free(pos + s) && s != heading) options[count++] = s;
+                    heading = count ? options[m_rng() % count] : 0;
                 }
-                pos = pos + heading;
+                pos += heading;
             }
         }
         return static_cast<double>(caught) / kCatchSamples;
     }
 
+    // The board's open cells with a closed border around: what the imagined walks step on.
+    void ReadOpen(const Board& b) {
+        m_openWidth = b.width + 2;
+        m_open.assign(static_cast<size_t>(m_openWidth * (b.height + 2)), 0);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                m_open[static_cast<size_t>(Padded({x, y}))] = !b.blocked[b.At({x, y})];
+    }
+    ptrdiff_t Padded(Cell c) const { return (c.y + 1) * m_openWidth + c.x + 1; }
+
     // A way out of every blast line, the new bomb's too, for the role laying at c at time t.
-    bool CanEscape(const Board& b, const std::set<size_t>& burning, Cell c, int len, double t,
-                   double stepTime, double now, bool cornered = false) const {
+    // b gets the new bomb for the look and is handed back as it was: no copy of the board per spot.
+    bool CanEscape(Board& b, const std::set<size_t>& burning, Cell c, int len, double t, double stepTime,
+                   double now, bool cornered = false) const {
         std::vector<PlannedBomb> bombs = m_bombs;
         bombs.push_back({c, len, t + kFuse});
-        Board withBomb = b;
-        withBomb.bomb[b.At(c)] = 1;
-        const FireMap fire = Burn(withBomb, bombs, now, burning, m_machines);
-        const std::vector<char>& keepOff = cornered ? withBomb.touch : withBomb.nearEnemy;
-        const Reach reach = Walkable(withBomb, fire, c, t, stepTime, &keepOff);
+        const size_t at = b.At(c);
+        const char hadBomb = b.bomb[at];
+        b.bomb[at] = 1;
+        const FireMap fire = Burn(b, bombs, now, burning, m_machines);
+        const std::vector<char>& keepOff = cornered ? b.touch : b.nearEnemy;
+        const Reach reach = Walkable(b, fire, c, t, stepTime, &keepOff);
+        b.bomb[at] = hadBomb;
         return std::any_of(reach.order.begin(), reach.order.end(),
-                           [&](Cell e) { return !fire.Threatened(withBomb, e) && !keepOff[withBomb.At(e)]; });
+                           [&](Cell e) { return !fire.Threatened(b, e) && !keepOff[b.At(e)]; });
     }
 
     void Plan(const MapLayer& map, Role& self, double now) {
         m_nextPlan = now + kReplanIdle + m_skill.reactionSeconds;
         const Cell here = ToCell(self.posGrid());
-        const Board b = Board::Read(map, m_known, self.touchRadius());
+        Board b = Board::Read(map, m_known, self.touchRadius());
         if (!b.Inside(here)) return;
+        ReadOpen(b);
         const std::set<size_t> burning = Burning(b);
         const FireMap fire = Burn(b, m_bombs, now, burning, m_machines);
         const double stepTime = 1.0 / std::max(self.moveSpeed(), 0.5f);
@@ -765,7 +790,25 @@ private:
     std::string m_target;                  // the enemy dug towards
     std::map<std::string, double> m_seen;  // bomb identifier -> when it was first seen
     std::optional<PlannedBomb> m_pending;  // a lay the host has not relayed yet
-    std::mt19937 m_rng{1};                 // the imagined walks' own, leaving the match's draws alone
+    std::vector<char> m_open;              // this plan's board, padded
+    ptrdiff_t m_openWidth = 0;
+    std::vector<unsigned> m_blastMark;  // per cell: the stamp of the last blast that reached it
+    unsigned m_blastStamp = 0;
+    // The imagined walks' own draws, leaving the match's alone; drawn a block at a time (the
+    // same sequence), as the walks take millions of them.
+    struct Draws {
+        std::mt19937 engine{1};
+        std::array<std::uint32_t, std::mt19937::state_size> block{};
+        size_t next = block.size();
+        std::uint32_t operator()() {
+            if (next == block.size()) {
+                for (std::uint32_t& v : block)
+                    v = static_cast<std::uint32_t>(engine());
+                next = 0;
+            }
+            return block[next++];
+        }
+    } m_rng;
     double m_nextPlan = 0;
     double m_progressAt = 0;
     bool m_moving = false;
