@@ -10,7 +10,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -794,20 +793,47 @@ private:
     ptrdiff_t m_openWidth = 0;
     std::vector<unsigned> m_blastMark;  // per cell: the stamp of the last blast that reached it
     unsigned m_blastStamp = 0;
-    // The imagined walks' own draws, leaving the match's alone; drawn a block at a time (the
-    // same sequence), as the walks take millions of them.
-    struct Draws {
-        std::mt19937 engine{1};
-        std::array<std::uint32_t, std::mt19937::state_size> block{};
-        size_t next = block.size();
-        std::uint32_t operator()() {
-            if (next == block.size()) {
-                for (std::uint32_t& v : block)
-                    v = static_cast<std::uint32_t>(engine());
-                next = 0;
-            }
-            return block[next++];
+    // The imagined walks' own draws, leaving the match's alone: the standard 32-bit Mersenne
+    // twister's sequence (seed 1), made and tempered a whole state at a time, as the walks take
+    // millions of draws.
+    class Draws {
+    public:
+        Draws() {
+            m_state[0] = 1;
+            for (std::uint32_t k = 1; k < kN; ++k)
+                m_state[k] = 1812433253u * (m_state[k - 1] ^ (m_state[k - 1] >> 30)) + k;
         }
+        std::uint32_t operator()() {
+            if (m_next == kN) Twist();
+            return m_block[m_next++];
+        }
+
+    private:
+        static constexpr std::uint32_t kN = 624;
+        static constexpr std::uint32_t kM = 397;
+        static std::uint32_t Mix(std::uint32_t hi, std::uint32_t lo, std::uint32_t far) {
+            const std::uint32_t y = (hi & 0x80000000u) | (lo & 0x7fffffffu);
+            return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908b0dfu);
+        }
+        void Twist() {
+            std::uint32_t k = 0;
+            for (; k < kN - kM; ++k)
+                m_state[k] = Mix(m_state[k], m_state[k + 1], m_state[k + kM]);
+            for (; k < kN - 1; ++k)
+                m_state[k] = Mix(m_state[k], m_state[k + 1], m_state[k + kM - kN]);
+            m_state[kN - 1] = Mix(m_state[kN - 1], m_state[0], m_state[kM - 1]);
+            for (k = 0; k < kN; ++k) {
+                std::uint32_t y = m_state[k];
+                y ^= y >> 11;
+                y ^= (y << 7) & 0x9d2c5680u;
+                y ^= (y << 15) & 0xefc60000u;
+                m_block[k] = y ^ (y >> 18);
+            }
+            m_next = 0;
+        }
+        std::array<std::uint32_t, kN> m_state{};
+        std::array<std::uint32_t, kN> m_block{};
+        std::uint32_t m_next = kN;
     } m_rng;
     double m_nextPlan = 0;
     double m_progressAt = 0;
