@@ -121,6 +121,15 @@ void InstallDialogHooks() {
         DlgConfirm::ShowMessage(idMsg, text, withCancel ? DlgConfirm::TYPE::OK_CANCEL : DlgConfirm::TYPE::OK,
                                 std::move(onOk), std::move(onCancel));
     };
+    DialogHooks::notice = [](const std::string& idMsg, const std::string& text, const std::string& buttonText,
+                             std::function<void()> onButton) {
+        auto onCancel = onButton;
+        DlgConfirm::ShowMessage(idMsg, text, DlgConfirm::TYPE::OK, std::move(onButton), std::move(onCancel),
+                                buttonText);
+    };
+    DialogHooks::closeConfirm = [](const std::string& idMsg) {
+        UIManager::Instance().CloseMultiDialog(idMsg);
+    };
     DialogHooks::bindGamePad = &BindGamePad;
     DialogHooks::bindEditorPad = &BindEditorPad;
     DialogHooks::listenPointer = &PointerListener::Listen;

@@ -11,7 +11,16 @@
 
 namespace bg {
 
-enum class GameDialog { StartMenu, OfflineReward, StatusBar, ShortcutKeys, GameOver, Waiting, Continue, HostRoom };
+enum class GameDialog {
+    StartMenu,
+    OfflineReward,
+    StatusBar,
+    ShortcutKeys,
+    GameOver,
+    Waiting,
+    Continue,
+    HostRoom
+};
 
 // The game controller's handlers of the pad's directions and fire buttons 1 and 2.
 struct GamePadHandlers {
@@ -38,6 +47,11 @@ struct DialogHooks {
     static inline std::function<void(const std::string& idMsg, const std::string& text, bool withCancel,
                                      std::function<void()> onOk, std::function<void()> onCancel)>
         confirm;
+    // A box under the id with one button of that text, which calls onButton; closed by closeConfirm.
+    static inline std::function<void(const std::string& idMsg, const std::string& text,
+                                     const std::string& buttonText, std::function<void()> onButton)>
+        notice;
+    static inline std::function<void(const std::string& idMsg)> closeConfirm;
     // Opens the pad and subscribes the handlers (subscribe), or unsubscribes them from the open pad.
     static inline std::function<void(const GamePadHandlers& handlers, bool subscribe)> bindGamePad;
     // The map editor's arrow pad, its fire buttons hidden: opened with the handlers subscribed

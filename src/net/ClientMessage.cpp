@@ -10,6 +10,9 @@
 #include "net/CPlayerInfoMgr.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
+#include "net/NetworkFunc.h"
+#include "net/NetworkMgr.h"
+#include "net/RejoinTicket.h"
 #include "world/Game.h"
 #include "world/GlobalData.h"
 #include "world/MapLayer.h"
@@ -27,6 +30,11 @@ void OnConnected(NetMessage&) {
     NetClient* client = ClientMessage::myClient;
     if (!client) return;
     client->Send(MsgDefine::GameInfo, MsgNone{});
+    if (Game::HasInstance() && Game::Instance()->isRejoining() && RejoinTicket::Held()) {
+        GlobalData::HeroId = RejoinTicket::Held()->guid;
+        client->Send(MsgDefine::Reconnect, RejoinTicket::Held()->Proof());
+        return;
+    }
     // Every connection is a new player.
     GlobalData::HeroId = NewGuid();
     MsgPlayerInfo info;
@@ -111,6 +119,17 @@ void OnCtrlDialog(const MsgCtrlDialog& msg) {
         DialogHooks::Close(dialog);
 }
 
+// Only this device's own player, on another device's host, can rejoin its match.
+void OnMatchSecret(const MsgMatchSecret& msg) {
+    NetworkMgr& network = NetworkMgr::Instance();
+    if (NetworkFunc::IsHost() || msg.guid != GlobalData::HeroId || network.hostAddress().empty()) return;
+    RejoinTicket::Keep({network.hostAddress(), network.hostPort(), msg.guid, msg.secret});
+}
+
+void OnReconnect(const MsgReconnectAnswer& msg) {
+    if (msg.guid == GlobalData::HeroId && Game::HasInstance()) Game::Instance()->OnRejoinAnswer(msg);
+}
+
 void OnStartGame(NetMessage&) {
     DialogHooks::Close(GameDialog::HostRoom);
     Game::Instance()->OnStartGame();
@@ -146,6 +165,8 @@ bool ClientMessage::RegisterMessage(NetClient& client) {
     client.RegisterHandler(MsgDefine::LoadMapFailed, OnLoadMapFailed);
     client.RegisterHandler(MsgDefine::StartGame, OnStartGame);
     client.RegisterHandler(MsgDefine::CtrlDialog, OnCtrlDialog);
+    client.RegisterHandler(MsgDefine::MatchSecret, OnMatchSecret);
+    client.RegisterHandler(MsgDefine::Reconnect, OnReconnect);
     myClient = &client;
     return true;
 }

@@ -78,6 +78,19 @@ struct MsgAddComputerBomber final : MsgRecord<MsgAddComputerBomber> {
     BG_MSG_FIELDS(MsgAddComputerBomber, BG_MSG_ADD_COMPUTER_BOMBER)
 };
 
+// A joined player's proof for the match it plays in: given to its device alone when the match
+// starts, shown again to take its bomber back after the connection dropped.
+struct MsgMatchSecret final : MsgRecord<MsgMatchSecret> {
+#define BG_MSG_MATCH_SECRET(F) F(std::string, guid) F(std::string, secret)
+    BG_MSG_FIELDS(MsgMatchSecret, BG_MSG_MATCH_SECRET)
+};
+
+// The host's answer to a reconnect; when accepted, the match's state follows.
+struct MsgReconnectAnswer final : MsgRecord<MsgReconnectAnswer> {
+#define BG_MSG_RECONNECT_ANSWER(F) F(std::string, guid) F(bool, accepted)
+    BG_MSG_FIELDS(MsgReconnectAnswer, BG_MSG_RECONNECT_ANSWER)
+};
+
 struct MsgGameInfo final : MsgRecord<MsgGameInfo> {
 #define BG_MSG_GAME_INFO(F) F(GAME_MODE, gameMode)
     BG_MSG_FIELDS(MsgGameInfo, BG_MSG_GAME_INFO)

@@ -72,6 +72,8 @@ bool NetworkMgr::StartupClient(const std::string& strServerIp, int nPort) {
     }
     auto client = RemoteClient::Create();
     m_client = client;
+    m_hostAddress = strServerIp;
+    m_hostPort = nPort;
     client->Configure(connectionConfig(), 1);
     client->Connect(strServerIp, nPort);
     client->SetBatchingDelay(0);

@@ -43,6 +43,9 @@ public:
     // Starts connecting a new remote client to a host; the outcome arrives as the transport's connect
     // or disconnect notification.
     bool StartupClient(const std::string& strServerIp, int nPort);
+    // The host the remote client was last started for.
+    const std::string& hostAddress() const { return m_hostAddress; }
+    int hostPort() const { return m_hostPort; }
     bool StartupLocalClient();
     void StopClient();
     void SetMaxConnection(int maxConnections);
@@ -53,6 +56,8 @@ private:
     int m_nServerPort = 7777;
     std::string m_serverName = "Local Server";
     int m_maxConnections = 7;
+    std::string m_hostAddress;
+    int m_hostPort = 0;
     std::shared_ptr<NetServer> m_server;
     std::shared_ptr<NetClient> m_client;
 };

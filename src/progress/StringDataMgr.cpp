@@ -51,6 +51,9 @@ const StringTable& StringDataMgr::dictString() {
         add(MsgExitGameConfirm, "Are you sure to quit the game?", "是否退出游戏？");
         add(MsgDisconnectConfirm, "Unable to connect to the host! Please check the network status.",
             "无法连接到主机！请检查网络状态。");
+        add(MsgReconnecting, "The connection to the host dropped. Reconnecting…",
+            "与主机的连接已断开。正在重新连接…");
+        add(BtnStopReconnecting, "Cancel", "取消");
         add(MsgSaveMapFinish, "Save the map successfully!", "保存地图成功！");
         add(MsgSaveMapWarning, "Note: {0}.", "注意：{0}。");
         add(MsgSaveMapError, "The map was not saved: {0}.", "地图未保存：{0}。");

@@ -49,6 +49,8 @@ public:
     static constexpr std::string_view DlgOffReward_Title2 = "DlgOffReward_Title2";
     static constexpr std::string_view MsgExitGameConfirm = "MsgExitGameConfirm";
     static constexpr std::string_view MsgDisconnectConfirm = "MsgDisconnectConfirm";
+    static constexpr std::string_view MsgReconnecting = "MsgReconnecting";
+    static constexpr std::string_view BtnStopReconnecting = "BtnStopReconnecting";
     static constexpr std::string_view MsgSaveMapFinish = "MsgSaveMapFinish";
     // The editor's save: a problem the saved map has ({0}), why it was not saved ({0}), a name
     // refused ({0}) and why ({1}).

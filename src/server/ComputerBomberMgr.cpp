@@ -137,26 +137,28 @@ void ComputerBomberMgr::GiveUpSurplusSeats() {
     }
 }
 
+Ref<Autopilot> ComputerBomberMgr::MakePilot(const std::string& guid, BOT_LEVEL level) {
+    const SPlayerInfoMgr& players = SPlayerInfoMgr::Instance();
+    STeamInfo own;
+    if (!players.GetTeamInfo(guid, own)) return {};
+    std::vector<std::string> rivals;
+    for (const SPlayerInfo& player : players.AllPlayerInfo()) {
+        STeamInfo other;
+        if (players.GetTeamInfo(player.guidPlayer, other) && other.team != TEAM::NONE &&
+            other.team != own.team)
+            rivals.push_back(player.guidPlayer);
+    }
+    auto* pilot = SceneObject::Create("ComputerBomber")->AddComponent<Autopilot>();
+    pilot->Steer(guid, {TEAM::NEUTRAL});
+    pilot->SetRivals(std::move(rivals));
+    pilot->SetSkill(SkillOf(level));
+    return Ref<Autopilot>(pilot);
+}
+
 void ComputerBomberMgr::StartSteering() {
     StopSteering();
-    const SPlayerInfoMgr& players = SPlayerInfoMgr::Instance();
-    for (auto it = m_bots.begin(); it != m_bots.end(); ++it) {
-        Bot& bot = it.value();
-        STeamInfo own;
-        if (!players.GetTeamInfo(bot.guid, own)) continue;
-        std::vector<std::string> rivals;
-        for (const SPlayerInfo& player : players.AllPlayerInfo()) {
-            STeamInfo other;
-            if (players.GetTeamInfo(player.guidPlayer, other) && other.team != TEAM::NONE &&
-                other.team != own.team)
-                rivals.push_back(player.guidPlayer);
-        }
-        auto* pilot = SceneObject::Create("ComputerBomber")->AddComponent<Autopilot>();
-        pilot->Steer(bot.guid, {TEAM::NEUTRAL});
-        pilot->SetRivals(std::move(rivals));
-        pilot->SetSkill(SkillOf(bot.level));
-        bot.pilot = Ref<Autopilot>(pilot);
-    }
+    for (auto it = m_bots.begin(); it != m_bots.end(); ++it)
+        it.value().pilot = MakePilot(it->first, it->second.level);
 }
 
 void ComputerBomberMgr::StopSteering() {
@@ -164,6 +166,21 @@ void ComputerBomberMgr::StopSteering() {
         if (Autopilot* pilot = it.value().pilot.get()) Engine::Instance().Destroy(&pilot->gameObject());
         it.value().pilot = {};
     }
+    for (const auto& [guid, pilot] : m_standIns)
+        if (Autopilot* live = pilot.get()) Engine::Instance().Destroy(&live->gameObject());
+    m_standIns.clear();
+}
+
+void ComputerBomberMgr::StandIn(const std::string& guid) {
+    HandBack(guid);
+    m_standIns[guid] = MakePilot(guid, BOT_LEVEL::NORMAL);
+}
+
+void ComputerBomberMgr::HandBack(const std::string& guid) {
+    auto it = m_standIns.find(guid);
+    if (it == m_standIns.end()) return;
+    if (Autopilot* pilot = it->second.get()) Engine::Instance().Destroy(&pilot->gameObject());
+    m_standIns.erase(it);
 }
 
 void ComputerBomberMgr::Clear() {

@@ -43,7 +43,10 @@ public:
     // Unseats it and tells every client; false when it is no computer bomber or a match is playing.
     bool Remove(const std::string& guid);
     void RemoveAll();
-    bool IsComputer(const std::string& guid) const { return m_bots.contains(guid); }
+    // Also a dropped player's bomber while a computer stands in for it.
+    bool IsComputer(const std::string& guid) const {
+        return m_bots.contains(guid) || m_standIns.contains(guid);
+    }
     std::vector<std::string> All() const;
     // Registered players on a team (watchers, team NONE, take no seat).
     static int SeatedPlayers();
@@ -57,6 +60,10 @@ public:
     // players of every other team. The pilots of the last match go.
     void StartSteering();
     void StopSteering();
+    // A player's connection dropped mid-match: a computer of normal level steers its bomber against
+    // the other teams until the player is back (HandBack) or gone.
+    void StandIn(const std::string& guid);
+    void HandBack(const std::string& guid);
     // The server stopped: its registry is gone, and so are the computer bombers.
     void Clear();
 
@@ -69,7 +76,10 @@ private:
         int32_t connectionId = 0;
         Ref<Autopilot> pilot;
     };
+    static Ref<Autopilot> MakePilot(const std::string& guid, BOT_LEVEL level);
+
     tsl::ordered_map<std::string, Bot> m_bots;
+    tsl::ordered_map<std::string, Ref<Autopilot>> m_standIns;
     int m_nextNumber = 1;
     // Registry keys of their own, below every connection the transport hands out.
     int32_t m_nextConnectionId = -100;

@@ -12,6 +12,7 @@
 #include "net/NetworkMgr.h"
 #include "server/AttackMgr.h"
 #include "server/ComputerBomberMgr.h"
+#include "server/ReconnectMgr.h"
 #include "server/SPlayerInfoMgr.h"
 #include "server/ServerMessage.h"
 #include "server/ServerRoleFactory.h"
@@ -110,6 +111,7 @@ SRole* GameServer::GetRole(const std::string& guidRole) const {
 }
 
 void GameServer::Update() {
+    ReconnectMgr::Instance().Update(m_gameState == GAME_STATE::PLAYING);
     if (Time::timeScale() < 0.001f || m_gameState != GAME_STATE::PLAYING) return;
     if (m_timeLeft > 0) m_timeLeft -= Time::deltaTime();
     AttackMgr::ProcessTimeoutAttackInfo();

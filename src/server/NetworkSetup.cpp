@@ -7,6 +7,7 @@
 #include "net/GameClient.h"
 #include "server/ComputerBomberMgr.h"
 #include "server/GameServer.h"
+#include "server/ReconnectMgr.h"
 #include "server/SPlayerInfoMgr.h"
 
 namespace bg {
@@ -17,6 +18,7 @@ void InstallGameNetworking() {
     connect.onStopServer = [] {
         // Stopping must not make a match loop that never ran; the registry is cleared either way.
         ComputerBomberMgr::Instance().Clear();
+        ReconnectMgr::Instance().Clear();
         if (GameServer::HasInstance())
             GameServer::Instance()->OnStopServer();
         else

@@ -24,6 +24,16 @@ void SPlayerInfoMgr::DelPlayerInfo(const SPlayerInfo& info) {
     m_dictTeamInfo.erase(info.guidPlayer);
 }
 
+bool SPlayerInfoMgr::ChangeConnection(const std::string& guid, int32_t connId, const std::string& userName) {
+    auto it = m_dictGuidPlayerInfo.find(guid);
+    if (it == m_dictGuidPlayerInfo.end() || m_dictConnPlayerInfo.contains(connId)) return false;
+    m_dictConnPlayerInfo.erase(it->second.connectionId);
+    it.value().connectionId = connId;
+    it.value().userName = userName;
+    m_dictConnPlayerInfo[connId] = it->second;
+    return true;
+}
+
 void SPlayerInfoMgr::UpdateTeamInfo(const STeamInfo& info) {
     m_dictTeamInfo[info.guid] = info;
 }

@@ -37,6 +37,10 @@ public:
     // Also forgets the player's team record.
     void DelPlayerInfo(const SPlayerInfo& info);
     void UpdateTeamInfo(const STeamInfo& info);
+    // The player now speaks through another connection (its name may change with it); its place in
+    // the order of players and its team record stay. False when it is unknown or the connection is
+    // another player's.
+    bool ChangeConnection(const std::string& guid, int32_t connId, const std::string& userName);
     bool GetPlayerInfo(const std::string& guid, SPlayerInfo& info) const;
     bool GetPlayerInfo(int32_t connId, SPlayerInfo& info) const;
     bool GetTeamInfo(const std::string& guid, STeamInfo& info) const;

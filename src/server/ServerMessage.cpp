@@ -10,6 +10,7 @@
 #include "net/NetworkMgr.h"
 #include "server/ComputerBomberMgr.h"
 #include "server/GameServer.h"
+#include "server/ReconnectMgr.h"
 #include "server/SPlayerInfoMgr.h"
 #include "server/ServerGameMessage.h"
 #include "server/TeamInfoUtility.h"
@@ -27,6 +28,8 @@ void OnDisconnected(NetMessage& netMsg) {
     SPlayerInfo player;
     if (!SPlayerInfoMgr::Instance().GetPlayerInfo(netMsg.connectionId, player) || player.guidPlayer.empty())
         return;
+    // A player who leaves on purpose gives its seat up; a lost one may come back.
+    if (!netMsg.peerLeft && ReconnectMgr::Instance().KeepSeat(netMsg.connectionId)) return;
     SPlayerInfoMgr::Instance().DelPlayerInfo(player);
     MsgRoleGuid msg;
     msg.guid = player.guidPlayer;
@@ -195,6 +198,7 @@ void StartGame(int32_t hostConnection) {
     });
     GameServer::Instance()->StartGame();
     ComputerBomberMgr::Instance().StartSteering();
+    ReconnectMgr::Instance().IssueSecrets();
 }
 
 void OnAddComputerBomber(const MsgAddComputerBomber& msg, NetMessage& netMsg) {
@@ -245,6 +249,9 @@ void ServerMessage::RegisterHandlers() {
     server.RegisterHandler(MsgDefine::LoadGame, OnLoadGame);
     server.RegisterHandler(MsgDefine::StartGame, OnStartGame);
     server.RegisterHandler(MsgDefine::SelectRole, OnSelectRole);
+    server.RegisterHandler(MsgDefine::Reconnect, [](const MsgMatchSecret& msg, NetMessage& netMsg) {
+        ReconnectMgr::Instance().OnReconnect(msg, netMsg);
+    });
     server.RegisterHandler(MsgDefine::AddComputerBomber, OnAddComputerBomber);
     server.RegisterHandler(MsgDefine::RemoveComputerBomber, OnRemoveComputerBomber);
     // Dialogs are opened and closed for everybody by the host player alone.

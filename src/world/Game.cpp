@@ -20,15 +20,18 @@
 #include "map/MapDataMgr.h"
 #include "net/CPlayerInfoMgr.h"
 #include "net/ConnectMgr.h"
+#include "net/GameClient.h"
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/NetworkFunc.h"
 #include "net/NetworkMgr.h"
+#include "net/RejoinTicket.h"
 #include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
 #include "progress/UserScoreMgr.h"
 #include "server/AttackMgr.h"
+#include "server/ReconnectMgr.h"
 #include "server/RoleScore.h"
 #include "world/BomberMan.h"
 #include "world/CameraFollow.h"
@@ -219,6 +222,7 @@ void Game::OnStartGame() {
 void Game::OnGameOver(const MsgGameOver& msg) {
     Log::Info("Game.OnGameOver: {0} in {1}", EnumName(msg.overType), EnumName(GlobalData::gameMode));
     m_gameState = GAME_STATE::GAME_OVER;
+    RejoinTicket::Drop();  // the match is over for this player
     GlobalData::normalGold = RoleScore::CalcKillEnemyGold(m_nKill);
     int heroScore = 0;
     const auto it = std::find(msg.guids.begin(), msg.guids.end(), GlobalData::HeroId);
@@ -338,6 +342,7 @@ void Game::UnloadGame() {
 }
 
 void Game::ExitGame() {
+    RejoinTicket::Drop();
     UnloadGame();
     CloseGameDialog();
 }
@@ -347,7 +352,33 @@ void Game::CloseGameDialog() {
 }
 
 void Game::OnDisconnect() {
+    if (isRejoining()) {
+        if (Time::unscaledTime() - m_rejoinSince >= ReconnectMgr::GRACE_SECONDS) {
+            Log::Info("Game.OnDisconnect: the host did not take the player back in time.");
+            StopRejoin();
+            ShowLostConnection();
+            return;
+        }
+        // A failed attempt: the next one a second later.
+        const Ref<Game> self(this);
+        const double retryAt = Time::unscaledTime() + 1;
+        DelayInvoke::Instance()->InvokeDelayUntil([retryAt] { return Time::unscaledTime() >= retryAt; },
+                                                  [self] {
+                                                      if (Game* game = self.get();
+                                                          game && game->isRejoining())
+                                                          game->TryRejoin();
+                                                  });
+        return;
+    }
+    if (m_gameState == GAME_STATE::PLAYING && RejoinTicket::Held()) {
+        Rejoin();
+        return;
+    }
     if (m_gameState == GAME_STATE::NONE) return;
+    ShowLostConnection();
+}
+
+void Game::ShowLostConnection() {
     Log::Info("Game.OnDisconnect: the host is lost; the player is told.");
     const Ref<Game> self(this);
     auto confirm = [self] {
@@ -359,12 +390,68 @@ void Game::OnDisconnect() {
                              confirm);
 }
 
+void Game::Rejoin() {
+    if (!RejoinTicket::Held()) return;
+    Log::Info("Game.Rejoin: reconnecting to {0}:{1}.", RejoinTicket::Held()->host,
+              RejoinTicket::Held()->port);
+    m_rejoinSince = Time::unscaledTime();
+    const Ref<Game> self(this);
+    auto giveUp = [self] {
+        Game* game = self.get();
+        if (!game || !game->isRejoining()) return;
+        Log::Info("Game.Rejoin: the player stopped reconnecting.");
+        game->StopRejoin();
+        game->OnDisconnectConfirm();
+    };
+    if (DialogHooks::notice)
+        DialogHooks::notice(std::string(REJOIN_BOX), StringDataMgr::GetString(StringDataMgr::MsgReconnecting),
+                            StringDataMgr::GetString(StringDataMgr::BtnStopReconnecting), giveUp);
+    TryRejoin();
+}
+
+void Game::TryRejoin() {
+    if (!RejoinTicket::Held()) return;
+    const RejoinTicket ticket = *RejoinTicket::Held();
+    ConnectMgr::Instance().StopConnect();
+    GlobalData::HeroId = ticket.guid;
+    if (NetworkMgr::Instance().StartupClient(ticket.host, ticket.port)) {
+        GameClient::Instance().OnStartClient();
+        return;
+    }
+    Log::Error("Game.Rejoin error: cannot reach {0}:{1}.", ticket.host, ticket.port);
+    StopRejoin();
+    ShowLostConnection();
+}
+
+void Game::StopRejoin() {
+    m_rejoinSince = -1;
+    RejoinTicket::Drop();
+    if (DialogHooks::closeConfirm) DialogHooks::closeConfirm(std::string(REJOIN_BOX));
+}
+
+void Game::OnRejoinAnswer(const MsgReconnectAnswer& answer) {
+    if (!isRejoining()) return;
+    if (!answer.accepted) {
+        Log::Info("Game.Rejoin: the host refused to take the player back.");
+        StopRejoin();
+        ShowLostConnection();
+        return;
+    }
+    Log::Info("Game.Rejoin: back in the match.");
+    m_rejoinSince = -1;
+    CloseGameDialog();  // the box, and a start menu of a restarted game
+    GlobalData::isSinglePlayer = false;
+    // The match's state follows and makes the map and the roles anew.
+    UnloadGame();
+}
+
 void Game::OnDisconnectConfirm() {
     ReturnToOwnHost(true);
     ShowInterstitialAD(0.5f);
 }
 
 void Game::ReturnToOwnHost(bool openStartMenu) {
+    RejoinTicket::Drop();
     UnloadGame();
     CloseGameDialog();
     ConnectMgr::Instance().StopConnect();

@@ -5,6 +5,7 @@
 // and reward items. Roles and bombs are made under its object.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/DialogHooks.h"
@@ -83,8 +84,16 @@ public:
     void UnloadGame();
     // The host ended the game: unload it and close the game's dialogs.
     void ExitGame();
-    // The connection to the host is gone: once confirmed, back to the start menu.
+    // The connection to the host is gone. In a match with a rejoin ticket the host is tried again;
+    // otherwise, once confirmed, back to the start menu.
     void OnDisconnect();
+    // Back into the match of the held ticket: the host is tried for its grace period behind a
+    // "reconnecting" box whose button gives up as a lost connection does.
+    void Rejoin();
+    static constexpr std::string_view REJOIN_BOX = "Reconnecting";
+    bool isRejoining() const { return m_rejoinSince >= 0; }
+    // Accepted: the match's state follows and rebuilds the game. Refused: the connection is lost.
+    void OnRejoinAnswer(const MsgReconnectAnswer& answer);
     // Leaves any match and room: this device's connection closes (a room it hosted closes for every
     // guest), its own start-up host is made again and the last played map loads behind the start
     // menu, which opens when `openStartMenu`.
@@ -127,6 +136,9 @@ private:
     void CelebrateWin();
     Routine OpenGameOverDialog();
     void OnDisconnectConfirm();
+    void ShowLostConnection();
+    void TryRejoin();
+    void StopRejoin();
     void AddHeroGold(const std::string& guidRole, MAP_ITEM item) const;
     // The store and the shortcut bar refresh what they show of the items held.
     static void AnnounceItemsChanged();
@@ -163,6 +175,7 @@ private:
     // A direction let go; the stop is sent at the end of the frame unless a new direction follows.
     bool m_bStopPending = false;
     bool m_bGameLoaded = false;
+    double m_rejoinSince = -1;  // unscaled time the rejoin began, or -1
 };
 
 }  // namespace bg

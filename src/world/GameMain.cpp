@@ -21,6 +21,7 @@
 #include "net/GameFunc.h"
 #include "net/MsgDefine.h"
 #include "net/MsgRecords.h"
+#include "net/RejoinTicket.h"
 #include "progress/GameFuncEconomy.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
@@ -66,6 +67,11 @@ Routine GameMain::StartUp() {
 
     LoadGame();
     co_await WaitFrames(1);
+    // The game was closed in the middle of a match on another device's host: back into it.
+    if (auto ticket = RejoinTicket::Load()) {
+        RejoinTicket::Held() = std::move(ticket);
+        Game::Instance()->Rejoin();
+    }
 
     AdmobPlugin* admob = AdmobPlugin::Instance();
     admob->Configure(AppSettings::Instance());

@@ -73,6 +73,8 @@ const std::vector<WireRow>& WireTable() {
         {"MsgTeamInfo", R"({"guid":"ab","team":2,"roleType":50,"color":4})",
          "02 00 61 62 02 00 00 00 32 00 00 00 04 00 00 00"},
         {"MsgAddComputerBomber", R"({"team":3,"level":2})", "03 00 00 00 02"},
+        {"MsgMatchSecret", R"({"guid":"ab","secret":"c"})", "02 00 61 62 01 00 63"},
+        {"MsgReconnectAnswer", R"({"guid":"ab","accepted":true})", "02 00 61 62 01"},
         {"MsgGameInfo", R"({"gameMode":1})", "01 00 00 00"},
         {"MsgMapExtraInfo", R"({"mapTime":2})", "00 00 00 40"},
         {"MsgChangeRole", R"({"guidRole":"ab","roleType":60})", "02 00 61 62 3c 00 00 00"},
@@ -127,7 +129,7 @@ TEST(MsgRecordsTest, EveryRecordKindHasARowOfTheWireTable) {
     for (const auto& row : WireTable())
         rows.insert(row.record);
     EXPECT_EQ(rows, kinds);
-    EXPECT_EQ(kinds.size(), 33u);
+    EXPECT_EQ(kinds.size(), 35u);
 }
 
 TEST(MsgRecordsTest, EveryRecordWritesItsLayoutAndReadsBack) {
@@ -249,11 +251,11 @@ TEST(MsgRecordsTest, TextTooLongFailsTheWholeRecord) {
 }
 
 TEST(MsgRecordsTest, IdentifiersAreTheProtocolsOwn) {
-    EXPECT_EQ(MsgDefine::kEntries.size(), 49u);
+    EXPECT_EQ(MsgDefine::kEntries.size(), 51u);
     std::set<int16_t> values;
     for (const auto& e : MsgDefine::kEntries) {
         values.insert(e.value);
-        EXPECT_TRUE((e.value >= 100 && e.value <= 120) || (e.value >= 150 && e.value <= 177)) << e.name;
+        EXPECT_TRUE((e.value >= 100 && e.value <= 122) || (e.value >= 150 && e.value <= 177)) << e.name;
     }
     EXPECT_EQ(values.size(), MsgDefine::kEntries.size());
     EXPECT_EQ(MsgDefine::PlayerInfo, 100);
@@ -263,7 +265,7 @@ TEST(MsgRecordsTest, IdentifiersAreTheProtocolsOwn) {
     EXPECT_EQ(MsgDefine::RoleMove, 150);
     EXPECT_EQ(MsgDefine::PlayerMove, 177);
     EXPECT_EQ(MsgDefine::Name(MsgDefine::GameOver), "GameOver");
-    EXPECT_EQ(MsgDefine::Name(121), "");
+    EXPECT_EQ(MsgDefine::Name(123), "");
     EXPECT_EQ(EnumName(COLOR_TYPE::COLOR_5), "COLOR_5");
     EXPECT_EQ(static_cast<int32_t>(COLOR_TYPE::COLOR_5), 4);
     EXPECT_EQ(EnumName(MsgGameOver::OVER_TYPE::SHOW_SCORE), "SHOW_SCORE");

@@ -45,6 +45,8 @@ public:
 
     // The device goes away: the host is told by the transport.
     void Leave() { m_client->Disconnect(); }
+    // The device dies or loses its network: the host notices by its time-out.
+    void Vanish() { m_client->Abandon(); }
 
     template <typename Id, typename M>
     void Send(Id id, const M& msg) {

@@ -13,6 +13,8 @@ namespace bg::enet {
 
 // Events taken per pump at most, so that a flooding peer cannot hold up the frame.
 inline constexpr int kMaxEventsPerPump = 4096;
+// The data of a client's own disconnect, telling the server that the peer leaves on purpose.
+inline constexpr uint32_t kPeerLeaves = 1;
 
 // ENet's process-wide set-up, once; false (logged) when it fails.
 bool Initialize();

@@ -29,6 +29,9 @@ public:
 
     int16_t msgType;
     int connectionId;  // server side: the sender; client side: the connection to the host
+    // A server's Disconnect notification: the peer closed the connection itself, rather than being
+    // lost (timed out) or closed by the server.
+    bool peerLeft = false;
 
     // The body as a record of kind T, read from its start. The body lives only during the handler.
     template <std::derived_from<MessageBase> T>

@@ -243,8 +243,9 @@ std::shared_ptr<LocalClient> NetServer::ConnectLocalClient() {
     return client;
 }
 
-void NetServer::Notify(int16_t msgType, int connectionId) {
+void NetServer::Notify(int16_t msgType, int connectionId, bool peerLeft) {
     NetMessage netMsg(msgType, connectionId, {});
+    netMsg.peerLeft = peerLeft;
     m_handlers.Dispatch(netMsg);
 }
 
@@ -300,7 +301,8 @@ void NetServer::PumpHost() {
                 const int id = ConnectionIdOf(event.peer);
                 event.peer->data = nullptr;
                 m_budgets.erase(id);
-                if (id != 0 && m_peers.erase(id) > 0) Notify(TransportMsg::Disconnect, id);
+                if (id != 0 && m_peers.erase(id) > 0)
+                    Notify(TransportMsg::Disconnect, id, event.data == enet::kPeerLeaves);
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {

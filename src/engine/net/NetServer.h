@@ -92,6 +92,8 @@ public:
 
     // The ENet host whose socket the transport waits on between frames; none while not active.
     _ENetHost* enetHost() const { return m_host; }
+    // Closes a remote connection at once, announced with a Disconnect notification.
+    void DisconnectPeer(int connectionId);
 
     // Messages from remote connections dropped by the configured limits so far.
     uint64_t droppedMessages() const { return m_droppedMessages; }
@@ -100,7 +102,7 @@ private:
     NetServer() = default;
     void PumpLocalLinks();
     void PumpHost();
-    void Notify(int16_t msgType, int connectionId);
+    void Notify(int16_t msgType, int connectionId, bool peerLeft = false);
     void SendToLocal(LocalLink& link, int16_t msgType, const std::vector<uint8_t>& packet);
     bool Frame(const char* operation, int16_t msgType, const MessageBase& msg, uint8_t channel,
                std::vector<uint8_t>& packet);
@@ -109,7 +111,6 @@ private:
     // that floods for long enough is disconnected here.
     bool AdmitFromPeer(int connectionId, size_t bytes);
     bool AdmitToPeer(int connectionId);
-    void DisconnectPeer(int connectionId);
 
     // What one remote connection used of its limits in the current second of the clock.
     struct PeerBudget {

@@ -75,7 +75,14 @@ bool RemoteClient::Send(int16_t msgType, const MessageBase& msg, uint8_t channel
 
 void RemoteClient::Disconnect() {
     if (!m_peer) return;
-    enet_peer_disconnect_now(m_peer, 0);
+    enet_peer_disconnect_now(m_peer, enet::kPeerLeaves);
+    m_peer = nullptr;
+    m_connected = false;
+}
+
+void RemoteClient::Abandon() {
+    if (!m_peer) return;
+    enet_peer_reset(m_peer);
     m_peer = nullptr;
     m_connected = false;
 }

@@ -27,7 +27,11 @@ public:
     using NetClient::Send;
     bool Send(int16_t msgType, const MessageBase& msg, uint8_t channel = 0) override;
     void SetBatchingDelay(int milliseconds) override { m_batchingDelayMs = milliseconds; }
+    // The host is told the client leaves.
     void Disconnect() override;
+    // Goes silent without a word, as a device that dies or loses its network: the host notices only
+    // by its time-out.
+    void Abandon();
     void Shutdown() override;
     void Pump() override;
     _ENetHost* enetHost() const override { return m_host; }
