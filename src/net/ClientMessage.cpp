@@ -73,6 +73,25 @@ void OnCustomMapItem(const MsgCustomMapItem& msg) {
     if (MapLayer* map = MapLayer::Instance()) map->CreateMapItem(msg.posGrid, msg.itemType);
 }
 
+// The host's own map, as it is now; a record that does not add up is refused whole.
+void OnMatchMap(const MsgMatchMap& msg) {
+    MapLayer* map = MapLayer::Instance();
+    if (!map) return;
+    constexpr float kMaxSide = 256;
+    bool sound = msg.cells.size() == msg.items.size() && msg.size.x >= 1 && msg.size.y >= 1 &&
+                 msg.size.x <= kMaxSide && msg.size.y <= kMaxSide && EnumIsDefined(msg.groundType);
+    for (size_t i = 0; sound && i < msg.cells.size(); ++i)
+        sound = msg.cells[i].x >= 0 && msg.cells[i].y >= 0 && msg.cells[i].x < msg.size.x &&
+                msg.cells[i].y < msg.size.y && EnumIsDefined(msg.items[i]);
+    if (!sound) {
+        Log::Error("ClientMessage.OnMatchMap error: the host's map state does not add up; it is not shown.");
+        return;
+    }
+    map->OnInitCustomMap(msg.size, msg.groundType);
+    for (size_t i = 0; i < msg.cells.size(); ++i)
+        map->CreateMapItem(msg.cells[i], msg.items[i]);
+}
+
 void OnCreateEnmey(const MsgCreateEnemy& msg) {
     if (!RoleFactory::Instance().CreateRole(msg.roleType, msg.guid, msg.posGrid, TEAM::NEUTRAL, true))
         Log::Error("ClientMessage.OnCreateEnmey error: create enemy type {0} failed.",
@@ -157,6 +176,7 @@ bool ClientMessage::RegisterMessage(NetClient& client) {
     client.RegisterHandler(MsgDefine::UpdateTeamInfo, OnUpdateTeamInfo);
     client.RegisterHandler(MsgDefine::CustomMapSize, OnCustomMapSize);
     client.RegisterHandler(MsgDefine::CustomMapItem, OnCustomMapItem);
+    client.RegisterHandler(MsgDefine::MatchMap, OnMatchMap);
     client.RegisterHandler(MsgDefine::CreateEnemy, OnCreateEnmey);
     client.RegisterHandler(MsgDefine::RoleData, OnRoleData);
     client.RegisterHandler(MsgDefine::MapExtraInfo, OnMapExtraInfo);

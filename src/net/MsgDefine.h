@@ -1,7 +1,7 @@
 #pragma once
 // The message catalogue: each identifier with its wire value and the records it carries, the one
 // from clients to the host and the one from the host to clients. Below 100 belongs to the transport;
-// 100 to 122 set a game up, 150 to 177 carry play. The values are the protocol: never renumber them.
+// 100 to 123 set a game up, 150 to 177 carry play. The values are the protocol: never renumber them.
 //
 // Each MsgDefine::X is a typed constant, so sending or handling it checks the record at compile time:
 //
@@ -51,6 +51,7 @@ namespace bg {
     X(RemoveComputerBomber, 120, MsgRoleGuid,             MsgRoleGuid)             \
     X(MatchSecret,          121, MsgNone,                 MsgMatchSecret)          \
     X(Reconnect,            122, MsgMatchSecret,          MsgReconnectAnswer)      \
+    X(MatchMap,             123, MsgNone,                 MsgMatchMap)             \
     X(RoleMove,             150, MsgRoleMove,             MsgRoleMove)             \
     X(SetBomb,              151, MsgSetBomb,              MsgSetBomb)              \
     X(RoleDie,              152, MsgRoleGuid,             MsgRoleGuid)             \

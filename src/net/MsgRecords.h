@@ -85,6 +85,14 @@ struct MsgMatchSecret final : MsgRecord<MsgMatchSecret> {
     BG_MSG_FIELDS(MsgMatchSecret, BG_MSG_MATCH_SECRET)
 };
 
+// A running match's map as it is now, for a returning player: element i of both arrays is one wall,
+// stone or item lying on the map.
+struct MsgMatchMap final : MsgRecord<MsgMatchMap> {
+#define BG_MSG_MATCH_MAP(F) \
+    F(Vector2, size) F(GROUND_TYPE, groundType) F(std::vector<Vector2>, cells) F(std::vector<MAP_ITEM>, items)
+    BG_MSG_FIELDS(MsgMatchMap, BG_MSG_MATCH_MAP)
+};
+
 // The host's answer to a reconnect; when accepted, the match's state follows.
 struct MsgReconnectAnswer final : MsgRecord<MsgReconnectAnswer> {
 #define BG_MSG_RECONNECT_ANSWER(F) F(std::string, guid) F(bool, accepted)

@@ -64,7 +64,8 @@ void ReconnectMgr::IssueSecrets() {
     const SPlayerInfoMgr& players = SPlayerInfoMgr::Instance();
     for (const SPlayerInfo& player : players.AllPlayerInfo()) {
         STeamInfo team;
-        if (player.connectionId <= 0 || !players.GetTeamInfo(player.guidPlayer, team) || team.team == TEAM::NONE)
+        if (player.connectionId <= 0 || !players.GetTeamInfo(player.guidPlayer, team) ||
+            team.team == TEAM::NONE)
             continue;
         MsgMatchSecret msg;
         msg.guid = player.guidPlayer;
@@ -80,8 +81,7 @@ bool ReconnectMgr::KeepSeat(int32_t connectionId) {
     if (!IsMatchPlaying() || !players.GetPlayerInfo(connectionId, player) ||
         !m_secrets.contains(player.guidPlayer) || GameServer::Instance()->GetLife(player.guidPlayer) <= 0)
         return false;
-    if (!players.ChangeConnection(player.guidPlayer, m_nextConnectionId--,
-                                  player.userName + STAND_IN_SUFFIX))
+    if (!players.ChangeConnection(player.guidPlayer, m_nextConnectionId--, player.userName + STAND_IN_SUFFIX))
         return false;
     m_kept[player.guidPlayer] = {player.userName, Time::unscaledTime()};
     ComputerBomberMgr::Instance().StandIn(player.guidPlayer);
@@ -100,8 +100,8 @@ void ReconnectMgr::OnReconnect(const MsgMatchSecret& msg, NetMessage& netMsg) {
     if (!m_kept.contains(msg.guid) && secret != m_secrets.end() && SameSecret(msg.secret, secret->second) &&
         SPlayerInfoMgr::Instance().GetPlayerInfo(msg.guid, stale) && stale.connectionId > 0 &&
         stale.connectionId != netMsg.connectionId && KeepSeat(stale.connectionId)) {
-        Log::Info("ReconnectMgr: {0} is back on a new connection; its old connection {1} is closed.", msg.guid,
-                  stale.connectionId);
+        Log::Info("ReconnectMgr: {0} is back on a new connection; its old connection {1} is closed.",
+                  msg.guid, stale.connectionId);
         Server().DisconnectPeer(stale.connectionId);
         secret = m_secrets.find(msg.guid);
     }
@@ -156,18 +156,17 @@ void ReconnectMgr::SendMatchState(int32_t connectionId) const {
     server.SendToClient(connectionId, MsgDefine::MapExtraInfo, extra);
     const MapLayer* map = MapLayer::Instance();
     if (!map) return;
-    MsgCustomMapSize size;
-    size.size = map->GetMapSize();
-    size.groundType = GameServer::curtMapData ? GameServer::curtMapData->groundType : GROUND_TYPE::TYPE1;
-    server.SendToClient(connectionId, MsgDefine::CustomMapSize, size);
+    // One message for the whole map: a message for each item would run past a connection's budget.
+    MsgMatchMap mapState;
+    mapState.size = map->GetMapSize();
+    mapState.groundType = GameServer::curtMapData ? GameServer::curtMapData->groundType : GROUND_TYPE::TYPE1;
     for (const auto& items : {map->AllHideItem(), map->AllBlockItem()}) {
         for (const MapItem* item : items) {
-            MsgCustomMapItem msg;
-            msg.posGrid = item->posGrid();
-            msg.itemType = item->ItemType();
-            server.SendToClient(connectionId, MsgDefine::CustomMapItem, msg);
+            mapState.cells.push_back(item->posGrid());
+            mapState.items.push_back(item->ItemType());
         }
     }
+    server.SendToClient(connectionId, MsgDefine::MatchMap, mapState);
     std::vector<const Bomb*> bombs;
     for (Role* role : RoleMgr::Instance().AllRole()) {
         if (!role->isAlive()) continue;

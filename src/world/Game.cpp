@@ -371,6 +371,7 @@ void Game::OnDisconnect() {
         return;
     }
     if (m_gameState == GAME_STATE::PLAYING && RejoinTicket::Held()) {
+        Log::Info("Game.OnDisconnect: the host is lost; the player is told and the game reconnects.");
         Rejoin();
         return;
     }

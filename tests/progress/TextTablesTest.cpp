@@ -50,7 +50,7 @@ TEST_F(Texts, EveryKeyHasBothLanguagesAndIsNamedAfterItself) {
         EXPECT_FALSE(texts.at(TextLanguage::English).empty()) << key;
         EXPECT_FALSE(texts.at(TextLanguage::Chinese).empty()) << key;
     }
-    EXPECT_EQ(StringDataMgr::dictString().size(), 41u);
+    EXPECT_EQ(StringDataMgr::dictString().size(), 43u);
     EXPECT_EQ(StringDataMgr::GetString(StringDataMgr::ItemDescAddTime),
               "Increase remaining time of the level.");
 }

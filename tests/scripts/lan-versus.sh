@@ -5,11 +5,13 @@
 # times each, so that the host's team wins by the rules. Every process is headless, seeded and
 # driven by its input script; each must exit cleanly and log the outcome its team got.
 # With "kill", guest 3 is killed a few seconds into the match: the others play on and finish.
+# With "rejoin", guest 3 is killed the same way and started again on its data folder: it must get back
+# into the match by itself (the host kept its bomber meanwhile) and lose its lives there.
 # With "hostkill", the host is killed a few seconds into the match instead: every guest must show the
 # lost-connection box within the transport's time-out, and once it is confirmed, host a game of its
 # own again and start a stage from its start menu (guests play NAME-hostkill.txt there).
 #
-# usage: lan-versus.sh BLASTGRID SCRIPTS_DIR WORK_DIR [kill|hostkill]
+# usage: lan-versus.sh BLASTGRID SCRIPTS_DIR WORK_DIR [kill|rejoin|hostkill]
 set -u
 game=$1 scripts=$2 work=$3 variant=${4:-}
 
@@ -27,22 +29,26 @@ rm -rf "$work" && mkdir -p "$work"
 display=(--headless)
 names=(host guest1 guest2 guest3)
 declare -A pid
+start() {  # index script log
+    local n=${names[$1]}
+    [ -n "${LAN_VERSUS_SCREENSHOTS:-}" ] && display=(--screenshot "$work/$n.png")
+    timeout -s KILL 240 env SDL_VIDEODRIVER=offscreen DISPLAY= "$game" "${display[@]}" --real-time --window 1280x720 --seed $(($1 + 1)) --verbose \
+        --port $((base + $1 * 10)) --data-dir "$work/$n-data" --input-script "$2" \
+        >"$3" 2>&1 &
+}
 for i in 0 1 2 3; do
     n=${names[$i]}
     mkdir -p "$work/$n-data"
-    [ -n "${LAN_VERSUS_SCREENSHOTS:-}" ] && display=(--screenshot "$work/$n.png")
     script="$scripts/$n.txt"
-    [ -f "$scripts/$n-$variant.txt" ] && script="$scripts/$n-$variant.txt"
-    timeout -s KILL 240 env SDL_VIDEODRIVER=offscreen DISPLAY= "$game" "${display[@]}" --real-time --window 1280x720 --seed $((i + 1)) --verbose \
-        --port $((base + i * 10)) --data-dir "$work/$n-data" --input-script "$script" \
-        >"$work/$n.log" 2>&1 &
+    [ -f "$scripts/$n-$variant.txt" ] && [ "$variant" != rejoin ] && script="$scripts/$n-$variant.txt"
+    start $i "$script" "$work/$n.log"
     pid[$n]=$!
 done
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 killed=""
-case "$variant" in kill) killed=guest3 ;; hostkill) killed=host ;; esac
+case "$variant" in kill | rejoin) killed=guest3 ;; hostkill) killed=host ;; esac
 guests=()
 for n in "${names[@]}"; do [ "$n" != host ] && [ "$n" != "$killed" ] && guests+=("$n"); done
 fail=0
@@ -56,6 +62,12 @@ if [ -n "$killed" ]; then
     # The game is the child of its time-out guard, which would outlive it.
     pkill -KILL -P "${pid[$killed]}"
     killed_at=$(now_ms)
+fi
+if [ "$variant" = rejoin ]; then
+    wait "${pid[guest3]}" 2>/dev/null
+    [ -f "$work/guest3-data/rejoin.json" ] || { echo "lan-versus: guest3 left no rejoin ticket" >&2; fail=1; }
+    start 3 "$scripts/guest3-rejoin.txt" "$work/guest3-back.log"
+    pid[guest3back]=$!
 fi
 if [ "$variant" = hostkill ]; then
     # The transport's time-out: 2 s without an acknowledgement, which ENet notices at its next
@@ -80,7 +92,9 @@ if [ "$variant" = hostkill ]; then
     for n in "${pending[@]}"; do echo "lan-versus: $n was never told the host is lost" >&2; fail=1; done
 fi
 
-for n in "${names[@]}"; do
+waited=("${names[@]}")
+[ "$variant" = rejoin ] && waited+=(guest3back)
+for n in "${waited[@]}"; do
     wait "${pid[$n]}"
     status=$?
     [ "$n" = "$killed" ] && continue
@@ -126,6 +140,17 @@ if [ "$variant" = hostkill ]; then
     done
     [ $fail -eq 0 ] && echo "lan-versus (hostkill): every guest was told, hosts its own game again and exited cleanly"
     exit $fail
+fi
+if [ "$variant" = rejoin ]; then
+    grep -q "ReconnectMgr: .* is back on connection" "$work/host.log" ||
+        { echo "lan-versus: the host never took guest3 back" >&2; fail=1; }
+    in_order guest3-back "Game.Rejoin: reconnecting to 127.0.0.1" "Game.Rejoin: back in the match." \
+        "Game.OnStartGame: VERSUS" "Game.OnGameOver: LOSE in VERSUS" || {
+        echo "lan-versus: the restarted guest3 did not play the match to its end; its log ends:" >&2
+        tail -n 25 "$work/guest3-back.log" >&2
+        fail=1
+    }
+    [ -f "$work/guest3-data/rejoin.json" ] && { echo "lan-versus: guest3's rejoin ticket outlived the match" >&2; fail=1; }
 fi
 expect host WIN
 expect guest1 WIN

@@ -32,10 +32,11 @@ constexpr Vector2 kStone{2, 3};
 constexpr Vector2 kGuestStart{7, 1};
 
 struct Guest : test::RemotePlayer {
-    Guest(std::string id, int port, bool announce = true) : test::RemotePlayer(std::move(id), port, announce) {}
+    Guest(std::string id, int port, bool announce = true)
+        : test::RemotePlayer(std::move(id), port, announce) {}
     const std::vector<MsgMatchSecret>& secrets = Note(MsgDefine::MatchSecret);
     const std::vector<MsgReconnectAnswer>& answers = Note(MsgDefine::Reconnect);
-    const std::vector<MsgCustomMapItem>& mapItems = Note(MsgDefine::CustomMapItem);
+    const std::vector<MsgMatchMap>& maps = Note(MsgDefine::MatchMap);
     const std::vector<MsgCreatePlayer>& players = Note(MsgDefine::CreatePlayer);
     const std::vector<MsgUpdateLife>& lives = Note(MsgDefine::UpdateLife);
     const std::vector<MsgUpdateScore>& scores = Note(MsgDefine::UpdateScore);
@@ -159,12 +160,15 @@ TEST_F(ReconnectLoopback, TheReturningPlayerGetsItsBomberBackInTheMatchAsItIsNow
     EXPECT_EQ(own->items, items);
     EXPECT_EQ(own->posGrid, RoleMgr::Instance().GetRole(a->guid)->posGrid());
     EXPECT_EQ(back->players.size(), 3u);
-    const auto wall = std::find_if(back->mapItems.begin(), back->mapItems.end(),
-                                   [](const MsgCustomMapItem& m) { return m.posGrid == kWall; });
-    EXPECT_EQ(wall, back->mapItems.end()) << "the wall broken meanwhile stays broken";
-    EXPECT_TRUE(std::any_of(back->mapItems.begin(), back->mapItems.end(), [](const MsgCustomMapItem& m) {
-        return m.posGrid == kStone && m.itemType == MAP_ITEM::STONE;
-    })) << "the stone is still there";
+    ASSERT_EQ(back->maps.size(), 1u);
+    const MsgMatchMap& map = back->maps[0];
+    EXPECT_EQ(map.size, Vector2(9, 7));
+    ASSERT_EQ(map.cells.size(), map.items.size());
+    EXPECT_EQ(std::find(map.cells.begin(), map.cells.end(), kWall), map.cells.end())
+        << "the wall broken meanwhile stays broken";
+    const auto stone = std::find(map.cells.begin(), map.cells.end(), kStone);
+    ASSERT_NE(stone, map.cells.end()) << "the stone is still there";
+    EXPECT_EQ(map.items[static_cast<size_t>(stone - map.cells.begin())], MAP_ITEM::STONE);
     const auto life = std::find_if(back->lives.begin(), back->lives.end(),
                                    [&](const MsgUpdateLife& l) { return l.guidRole == a->guid; });
     ASSERT_NE(life, back->lives.end());
@@ -201,7 +205,7 @@ TEST_F(ReconnectLoopback, AWrongOrForeignSecretIsRefusedAndTheSeatStaysKept) {
         auto stranger = Guest::Return(c.guid, c.secret, port());
         ASSERT_NE(stranger, nullptr) << c.what;
         EXPECT_FALSE(stranger->answers[0].accepted) << c.what;
-        EXPECT_TRUE(stranger->players.empty()) << c.what << ": no match state";
+        EXPECT_TRUE(stranger->players.empty() && stranger->maps.empty()) << c.what << ": no match state";
     }
     EXPECT_TRUE(ReconnectMgr::Instance().IsKept(a->guid));
     EXPECT_TRUE(ComputerBomberMgr::Instance().IsComputer(a->guid));
