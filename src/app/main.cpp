@@ -164,6 +164,8 @@ int main(int argc, char** argv) {
 
     engine.Run(options.frames);
     bg::DedicatedHost::Shutdown();
+    // Closing the game leaves another device's host on purpose: it keeps no seat for a return.
+    bg::NetworkMgr::Instance().StopClient();
     int status = 0;
     if (!options.screenshot.empty() && !display.renderer->SaveScreenshot(options.screenshot)) status = 1;
     bg::Prefs::Save();

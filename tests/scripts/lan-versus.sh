@@ -18,8 +18,8 @@ game=$1 scripts=$2 work=$3 variant=${4:-}
 # Ports of this run's own, so that parallel runs (other builds on this machine included) neither
 # share a game port nor hear each other's rooms; the variants of one build never meet (slot 3 is
 # the dedicated host's run).
-case "$variant" in kill) slot=1 ;; hostkill) slot=2 ;; *) slot=0 ;; esac
-base=$((20000 + (($$ % 100) * 4 + slot) * 100))
+case "$variant" in kill) slot=1 ;; hostkill) slot=2 ;; rejoin) slot=4 ;; *) slot=0 ;; esac
+base=$((20000 + (($$ % 80) * 5 + slot) * 100))
 export BLASTGRID_LAN_PORT=$((base + 99))
 export BLASTGRID_LAN_BROADCAST=127.255.255.255
 export SDL_AUDIODRIVER=dummy
