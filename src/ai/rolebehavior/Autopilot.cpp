@@ -27,6 +27,7 @@
 #include "world/Game.h"
 #include "world/MachineRayExplode.h"
 #include "world/MakerBomber.h"
+#include "world/MapItem.h"
 #include "world/MapLayer.h"
 #include "world/RoleMgr.h"
 
@@ -71,6 +72,25 @@ struct Cell {
     Cell operator+(Cell o) const { return {x + o.x, y + o.y}; }
 };
 constexpr std::array<Cell, 4> kSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+// The imagined walks' headings: an index into kSteps, or standing.
+constexpr size_t kStanding = 4;
+constexpr unsigned kSelfOpen = 1u << kStanding;
+// For each set of ways (a bit per kSteps entry): how many, and the n-th of them.
+struct Ways {
+    unsigned count = 0;
+    std::array<size_t, 4> nth{};
+};
+// r % n for n from 1 to 4, without a division where a mask does.
+constexpr unsigned Below(std::uint32_t r, unsigned n) {
+    return n == 3 ? r % 3 : r & (n - 1);
+}
+constexpr auto kWays = [] {
+    std::array<Ways, 16> table{};
+    for (unsigned ways = 0; ways < 16; ++ways)
+        for (size_t k = 0; k < 4; ++k)
+            if (ways & (1u << k)) table[ways].nth[table[ways].count++] = k;
+    return table;
+}();
 
 Vector2 ToVec(Cell c) {
     return {static_cast<float>(c.x), static_cast<float>(c.y)};
@@ -146,13 +166,16 @@ struct Board {
             layer->assign(n, 0);
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x) {
+                // Each of the map's layers asked once per cell: what IsGridBlocked and the
+                // Has* queries make of them.
                 const Vector2 v(static_cast<float>(x), static_cast<float>(y));
                 const size_t i = b.At({x, y});
-                b.blocked[i] = map.IsGridBlocked(v);
-                b.wall[i] = map.HasWall(v);
-                b.stone[i] = map.HasBlockItem(v) && !b.wall[i];
+                const MapItem* block = map.GetBlockItem(v);
+                b.wall[i] = block && MapItem::IsWall(block->ItemType());
+                b.stone[i] = block && !b.wall[i];
                 b.bomb[i] = map.HasBomb(v) || map.HasBlockObject(v);
-                b.item[i] = !map.HasBlockItem(v) && map.GetHideItem(v) != nullptr;
+                b.blocked[i] = b.bomb[i] || b.wall[i] || (block && MapItem::IsStone(block->ItemType()));
+                b.item[i] = !block && map.GetHideItem(v) != nullptr;
             }
         for (Role* role : RoleMgr::Instance().AllRole())
             if (role->isAlive() && dynamic_cast<MakerBomber*>(role)) {
@@ -509,12 +532,24 @@ private:
     std::set<size_t> WallsToDig(const Board& b, Cell here, std::vector<Cell>& way) {
         DigMap dig(b);
         AStarFindPath search(&dig);
+        // A way costs at least a step per cell: enemies are searched from the cheapest that bound
+        // allows, and one whose bound cannot beat the best so far (the first in order on a tie)
+        // is not searched at all.
+        const auto bound = [&](size_t k) {
+            return Manhattan(here, b.enemies[k]) + 1 - (b.ids[k] == m_target ? kStickiness : 0);
+        };
+        std::vector<size_t> order;
+        for (size_t k = 0; k < b.enemies.size(); ++k)
+            if (b.Inside(b.enemies[k])) order.push_back(k);
+        std::stable_sort(order.begin(), order.end(), [&](size_t l, size_t r) { return bound(l) < bound(r); });
         int bestCost = std::numeric_limits<int>::max();
+        size_t bestK = 0;
         std::set<size_t> best;
         std::string target;
-        for (size_t k = 0; k < b.enemies.size(); ++k) {
+        for (size_t k : order) {
+            if (bound(k) > bestCost) break;
+            if (bound(k) == bestCost && k > bestK) continue;
             const Cell e = b.enemies[k];
-            if (!b.Inside(e)) continue;
             const auto path = search.FindPath({here.x, here.y}, {e.x, e.y});
             if (!path) continue;
             int cost = b.ids[k] == m_target ? -kStickiness : 0;
@@ -524,8 +559,9 @@ private:
                 cost += b.wall[i] ? kDigWallCost : 1;
                 if (b.wall[i]) walls.insert(i);
             }
-            if (cost >= bestCost) continue;
+            if (cost > bestCost || (cost == bestCost && k > bestK)) continue;
             bestCost = cost;
+            bestK = k;
             best = std::move(walls);
             target = b.ids[k];
             way.clear();
@@ -543,7 +579,7 @@ private:
                      const std::set<size_t>& dig, double otherWall) {
         double value = 0;
         // The blast's cells carry this call's mark: the imagined walks ask about them at every step.
-        m_blastMark.resize(m_open.size(), 0);
+        m_blastMark.resize(m_ways.size(), 0);
         if (++m_blastStamp == 0) {
             std::fill(m_blastMark.begin(), m_blastMark.end(), 0);
             m_blastStamp = 1;
@@ -558,53 +594,84 @@ private:
             [&](Cell w) {
                 if (!fire.doomedWall[b.At(w)]) value += dig.contains(b.At(w)) ? kDigWall : otherWall;
             });
+        // The walks turn away from the bomb as from any blocked cell: it is closed for them.
+        const ptrdiff_t bombAt = Padded(c);
+        std::array<uint8_t, 5> kept{};
+        for (size_t k = 0; k < 4; ++k) {
+            kept[k] = m_ways[static_cast<size_t>(bombAt + m_stepOffsets[k])];
+            m_ways[static_cast<size_t>(bombAt + m_stepOffsets[k])] &= static_cast<uint8_t>(~(1u << (k ^ 1)));
+        }
+        kept[4] = m_ways[static_cast<size_t>(bombAt)];
+        m_ways[static_cast<size_t>(bombAt)] &= static_cast<uint8_t>(~kSelfOpen);
         for (size_t i = 0; i < b.enemies.size(); ++i)
             if (b.Inside(b.enemies[i]) && Manhattan(b.enemies[i], c) <= len + kHuntRange)
-                value += kCatchValue * m_skill.huntWeight * CatchChance(b, i, c, mark, fuse);
+                value += kCatchValue * m_skill.huntWeight * CatchChance(b, i, mark, fuse);
+        m_ways[static_cast<size_t>(bombAt)] = kept[4];
+        for (size_t k = 4; k-- > 0;)
+            m_ways[static_cast<size_t>(bombAt + m_stepOffsets[k])] = kept[k];
         return value;
     }
 
     // How often enemy i, wandering as enemies do (straight on, now and then turning, turning away
     // from blocked cells and from the bomb ahead), stands in the blast while it burns.
     // Cells and steps are indices into the padded grid: no bounds to check on the way.
-    double CatchChance(const Board& b, size_t i, Cell bomb, unsigned blast, double fuse) {
-        const ptrdiff_t bombAt = Padded(bomb);
-        const auto free = [&](ptrdiff_t n) { return m_open[static_cast<size_t>(n)] && n != bombAt; };
-        const auto inBlast = [&](ptrdiff_t n) { return m_blastMark[static_cast<size_t>(n)] == blast; };
-        const ptrdiff_t row = m_openWidth;
-        const std::array<ptrdiff_t, 4> steps{{1, -1, row, -row}};  // kSteps' order
+    double CatchChance(const Board& b, size_t i, unsigned blast, double fuse) {
+        // The clock as the walk keeps it, counted once: how many steps it takes, and from which one
+        // on the blast may already burn where it stands.
         const double step = b.stepTimes[i];
         const double end = fuse + kFireLasts;
+        int stepCount = 0;
+        int lateFrom = -1;
+        for (double t = 0; t < end; t += step) {
+            if (lateFrom < 0 && t + step > fuse) lateFrom = stepCount;
+            ++stepCount;
+        }
+        if (lateFrom < 0) lateFrom = stepCount;
+        const Cell h = b.headings[i];
+        size_t start = kStanding;
+        for (size_t k = 0; k < 4; ++k)
+            if (kSteps[k] == h) start = k;
         int caught = 0;
         for (int sample = 0; sample < kCatchSamples; ++sample) {
             ptrdiff_t pos = Padded(b.enemies[i]);
-            ptrdiff_t heading = b.headings[i].x + b.headings[i].y * row;
-            for (double t = 0; t < end; t += step) {
-                if (t + step > fuse && inBlast(pos)) {
+            size_t heading = start;
+            for (int k = 0; k < stepCount; ++k) {
+                if (k >= lateFrom && m_blastMark[static_cast<size_t>(pos)] == blast) {
                     ++caught;
                     break;
                 }
-                const bool turn = !free(pos + heading) || m_rng() % 100 < kEnemyTurnPercent;
+                const unsigned ways = m_ways[static_cast<size_t>(pos)];
+                const bool turn = !((ways >> heading) & 1u) || m_rng() % 100 < kEnemyTurnPercent;
                 if (turn) {
-                    std::array<ptrdiff_t, 4> options{};
-                    size_t count = 0;
-                    for (ptrdiff_t s : steps)
-                        if (free(pos + s) && s != heading) options[count++] = s;
-                    heading = count ? options[m_rng() % count] : 0;
+                    // Any open way but straight on, in kSteps' order.
+                    const Ways& options = kWays[ways & 0xFu & ~(1u << heading)];
+                    heading = options.count ? options.nth[Below(m_rng(), options.count)] : kStanding;
                 }
-                pos += heading;
+                pos += m_stepOffsets[heading];
             }
         }
         return static_cast<double>(caught) / kCatchSamples;
     }
 
-    // The board's open cells with a closed border around: what the imagined walks step on.
+    // The board's open cells with a closed border around: what the imagined walks step on. Per
+    // cell a bit per step in kSteps' order whose cell is open, and kSelfOpen for the cell itself
+    // (what a standing enemy looks at).
     void ReadOpen(const Board& b) {
         m_openWidth = b.width + 2;
-        m_open.assign(static_cast<size_t>(m_openWidth * (b.height + 2)), 0);
+        m_stepOffsets = {1, -1, m_openWidth, -m_openWidth, 0};
+        std::vector<char> open(static_cast<size_t>(m_openWidth * (b.height + 2)), 0);
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x)
-                m_open[static_cast<size_t>(Padded({x, y}))] = !b.blocked[b.At({x, y})];
+                open[static_cast<size_t>(Padded({x, y}))] = !b.blocked[b.At({x, y})];
+        m_ways.assign(open.size(), 0);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) {
+                const ptrdiff_t n = Padded({x, y});
+                unsigned ways = open[static_cast<size_t>(n)] ? kSelfOpen : 0;
+                for (size_t k = 0; k < 4; ++k)
+                    if (open[static_cast<size_t>(n + m_stepOffsets[k])]) ways |= 1u << k;
+                m_ways[static_cast<size_t>(n)] = static_cast<uint8_t>(ways);
+            }
     }
     ptrdiff_t Padded(Cell c) const { return (c.y + 1) * m_openWidth + c.x + 1; }
 
@@ -790,9 +857,10 @@ private:
     std::string m_target;                  // the enemy dug towards
     std::map<std::string, double> m_seen;  // bomb identifier -> when it was first seen
     std::optional<PlannedBomb> m_pending;  // a lay the host has not relayed yet
-    std::vector<char> m_open;              // this plan's board, padded
+    std::vector<uint8_t> m_ways;           // this plan's board, padded: the open ways out of each cell
     ptrdiff_t m_openWidth = 0;
-    std::vector<unsigned> m_blastMark;  // per cell: the stamp of the last blast that reached it
+    std::array<ptrdiff_t, 5> m_stepOffsets{};  // kSteps' on the padded board, then standing
+    std::vector<unsigned> m_blastMark;         // per cell: the stamp of the last blast that reached it
     unsigned m_blastStamp = 0;
     Twister32 m_rng;  // the imagined walks' own draws, leaving the match's alone
     double m_nextPlan = 0;
