@@ -133,6 +133,52 @@ TEST_F(RenderTest, OnlyActiveEnabledVisibleRenderersOfTheCameraLayersAreDrawn) {
     EXPECT_EQ(renderer->stats().culled, 2u);
 }
 
+TEST_F(RenderTest, RoundShapesSmallOnTheScreenDrawACoarserLevel) {
+    AddCamera();
+    const auto sphere = Mesh::Primitive("Sphere");
+    AddBox({0, 0, 1.5f}, "Sphere");  // some 50 pixels of radius: the finest level
+    AddBox({0, 0, 200}, "Sphere");   // under a pixel: the coarsest
+    renderer->Render();
+    std::vector<const Mesh*> drawn;
+    for (const auto& d : rec->draws)
+        drawn.push_back(d.state.mesh);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0], sphere.get());
+    const Mesh* coarsest = sphere.get();
+    while (coarsest->coarser)
+        coarsest = coarsest->coarser.get();
+    EXPECT_EQ(drawn[1], coarsest);
+    EXPECT_LT(coarsest->indices.size() * 8, sphere->indices.size());
+    // Levels grow coarser below ever smaller sizes.
+    for (const Mesh* m = sphere.get(); m->coarser; m = m->coarser.get())
+        EXPECT_LT(m->coarser->coarserBelow, m->coarserBelow);
+    EXPECT_EQ(Mesh::Primitive("Box")->coarser, nullptr);
+}
+
+TEST_F(RenderTest, WhatAnOpaqueBoxWhollyEnclosesIsNotDrawn) {
+    AddCamera();
+    auto addInside = [&](const Vector3& pos, const Vector3& size, const std::string& mesh = "Cylinder") {
+        MeshRenderer* r = AddBox(pos, mesh);
+        r->setSize(size);
+        return r;
+    };
+    MeshRenderer* wall = AddBox({0, 0, 10});
+    addInside({0, 0, 10}, {0.8f, 0.1f, 0.8f});     // the prize under it
+    addInside({0, 0.5f, 10}, {0.5f, 0.2f, 0.5f});  // half out of its top: seen
+    MeshRenderer* glass = AddBox({3, 0, 10});
+    glass->material() = MakeMaterial(R"({"color": "#FFFFFF80", "transparent": true})");
+    addInside({3, 0, 10}, {0.5f, 0.5f, 0.5f}, "Sphere");  // behind glass: seen
+    renderer->Render();
+    EXPECT_EQ(InstanceCount(), 4u);
+    EXPECT_EQ(renderer->stats().culled, 1u);
+
+    // From inside a box its faces are culled, so it hides nothing.
+    wall->setSize({4, 4, 4});
+    Camera::main()->transform().setPosition({0, 0, 8.5f});
+    renderer->Render();
+    EXPECT_EQ(InstanceCount(), 3u) << "the wall and both prizes (the glass is out of view)";
+}
+
 TEST_F(RenderTest, EnabledRenderersKeepTheirOrderWhateverLeavesAndComesBack) {
     std::vector<MeshRenderer*> boxes;
     for (int i = 0; i < 5; ++i)
@@ -315,29 +361,31 @@ TEST(Mesh, PrimitivesFitTheUnitCubeAndFaceOutwards) {
     for (const char* name :
          {"Box", "BevelBox", "Sphere", "Cylinder", "Cone", "Capsule", "Quad", "SpriteQuad"}) {
         SCOPED_TRACE(name);
-        auto mesh = Mesh::Primitive(name);
-        ASSERT_TRUE(mesh);
-        EXPECT_EQ(mesh, Mesh::Primitive(name));  // shared
-        ASSERT_FALSE(mesh->indices.empty());
-        ASSERT_EQ(mesh->indices.size() % 3, 0u);
-        Vector3 lo(1, 1, 1), hi(-1, -1, -1);
-        for (const Vertex& v : mesh->vertices) {
-            lo = Vector3::Min(lo, v.position);
-            hi = Vector3::Max(hi, v.position);
-            EXPECT_NEAR(v.normal.magnitude(), 1, 1e-4);
-        }
-        EXPECT_LE(hi.x, 0.5f + 1e-5f);
-        EXPECT_GE(lo.x, -0.5f - 1e-5f);
-        EXPECT_NEAR(hi.x - lo.x, 1, 1e-4);
-        EXPECT_NEAR(hi.z - lo.z + hi.y - lo.y, std::string(name).ends_with("Quad") ? 1 : 2, 1e-4);
-        // Every non-degenerate triangle winds the same way about its outward normal.
-        for (size_t i = 0; i < mesh->indices.size(); i += 3) {
-            const Vertex& a = mesh->vertices[mesh->indices[i]];
-            const Vertex& b = mesh->vertices[mesh->indices[i + 1]];
-            const Vertex& c = mesh->vertices[mesh->indices[i + 2]];
-            const Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
-            if (face.sqrMagnitude() < 1e-12f) continue;
-            ASSERT_GT(Vector3::Dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3;
+        auto shared = Mesh::Primitive(name);
+        ASSERT_TRUE(shared);
+        EXPECT_EQ(shared, Mesh::Primitive(name));
+        for (const Mesh* mesh = shared.get(); mesh; mesh = mesh->coarser.get()) {
+            ASSERT_FALSE(mesh->indices.empty());
+            ASSERT_EQ(mesh->indices.size() % 3, 0u);
+            Vector3 lo(1, 1, 1), hi(-1, -1, -1);
+            for (const Vertex& v : mesh->vertices) {
+                lo = Vector3::Min(lo, v.position);
+                hi = Vector3::Max(hi, v.position);
+                EXPECT_NEAR(v.normal.magnitude(), 1, 1e-4);
+            }
+            EXPECT_LE(hi.x, 0.5f + 1e-5f);
+            EXPECT_GE(lo.x, -0.5f - 1e-5f);
+            EXPECT_NEAR(hi.x - lo.x, 1, 1e-4);
+            EXPECT_NEAR(hi.z - lo.z + hi.y - lo.y, std::string(name).ends_with("Quad") ? 1 : 2, 1e-4);
+            // Every non-degenerate triangle winds the same way about its outward normal.
+            for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+                const Vertex& a = mesh->vertices[mesh->indices[i]];
+                const Vertex& b = mesh->vertices[mesh->indices[i + 1]];
+                const Vertex& c = mesh->vertices[mesh->indices[i + 2]];
+                const Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
+                if (face.sqrMagnitude() < 1e-12f) continue;
+                ASSERT_GT(Vector3::Dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3;
+            }
         }
     }
     EXPECT_EQ(Mesh::Primitive("Teapot"), nullptr);

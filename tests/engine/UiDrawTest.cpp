@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -127,13 +128,31 @@ TEST_F(UiDrawTest, RoundedPanelsAreNineSlicesWithTheirShadowBehind) {
     panel->setShadow(16);
     renderer->Render();
     ASSERT_EQ(rec->instances.size(), 18u);
-    ASSERT_EQ(rec->draws.size(), 2u) << "the shadow's texture, then the panel's";
+    ASSERT_EQ(rec->draws.size(), 3u) << "the shadow's texture, the panel's middle, the panel's texture";
     EXPECT_NEAR(rec->instances[0].color.a, 0.35f * 0.9f, 1e-5);
-    // The panel's lower-left corner slice keeps its radius; the middle stretches.
-    const Rect corner = ScreenRect(rec->instances[9]);
+    // The middle stretches, in plain colour and blended (the panel shows what lies behind it); the
+    // lower-left corner slice keeps its radius.
+    EXPECT_EQ(rec->draws[1].count, 1u);
+    EXPECT_EQ(rec->draws[1].state.texture, Texture::Load("White").get());
+    EXPECT_EQ(rec->draws[1].state.blend, BlendMode::Alpha);
+    EXPECT_NEAR(ScreenRect(rec->instances[9]).width, 600 - 48, 1e-3);
+    const Rect corner = ScreenRect(rec->instances[10]);
     EXPECT_NEAR(corner.x, 960 - 300, 1e-3);
     EXPECT_NEAR(corner.width, 24, 1e-3);
-    EXPECT_NEAR(ScreenRect(rec->instances[13]).width, 600 - 48, 1e-3);
+
+    // Opaque, it hides its shadow's middle, which is then not drawn, and replaces what lies behind
+    // its own middle; the shadow's rim stays.
+    panel->setColor(Color(0.2f, 0.3f, 0.5f, 1));
+    renderer->Render();
+    ASSERT_EQ(rec->draws.size(), 3u);
+    EXPECT_EQ(rec->draws[0].count, 8u);
+    EXPECT_EQ(rec->draws[1].state.blend, BlendMode::Opaque);
+    EXPECT_EQ(rec->draws[2].state.blend, BlendMode::Alpha);
+    // A shadow pushed out past the corners shows its middle below the panel: drawn again.
+    panel->setCornerRadius(4);
+    renderer->Render();
+    EXPECT_EQ(rec->draws[0].count, 9u);
+    panel->setCornerRadius(24);
 
     // A panel smaller than its corners shrinks them in proportion instead of folding over.
     panel->setShadow(0);

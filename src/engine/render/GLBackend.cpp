@@ -32,48 +32,53 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
+uniform vec4 uColor;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vShade;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     mat3 m3 = mat3(model);
-    vShade = vec3(1.0);
+    vec3 shade = vec3(1.0);
     if (uLit != 0) {
         // The inverse transpose of rotation * scale, without a matrix inverse per vertex.
         vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
         vec3 n = normalize(m3 * (aNormal / max(s2, vec3(1e-8))));
-        vShade = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uToLight), 0.0);
+        shade = mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uToLight), 0.0);
     }
-    vShade += vec3(uEmission);
+    shade += vec3(uEmission);
     vUv = (aUvRect.xy + aUv * aUvRect.zw) * uTiling;
-    vColor = aColor;
+#if TEX_MODE == 2
+    vColor = aColor * vec4(shade, 1.0);
+#else
+    vColor = uColor * aColor * vec4(shade, 1.0);
+#endif
     gl_Position = uViewProj * (model * vec4(aPos, 1.0));
 }
 )";
 
 // One program per texture mode (TEX_MODE 0 plain colour, 1 colour times texture, 2 two-tone mask):
 // a software renderer runs both sides of a branch on a uniform, so a plain colour would pay for
-// two texture samples per pixel.
+// two texture samples per pixel. Colours and light are multiplied per vertex, where they can be
+// (everything but the two-tone mix), so that a pixel interpolates one colour and reads no uniform.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vShade;
-uniform vec4 uColor;
 #if TEX_MODE != 0
 uniform sampler2D uTex;
+#endif
+#if TEX_MODE == 2
+uniform vec4 uColor;
 uniform vec4 uAlt;
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 base = uColor;
-#if TEX_MODE == 1
-    base *= texture(uTex, vUv);
-#elif TEX_MODE == 2
-    base = mix(uColor, uAlt, texture(uTex, vUv).a);
+#if TEX_MODE == 0
+    fragColor = vColor;
+#elif TEX_MODE == 1
+    fragColor = vColor * texture(uTex, vUv);
+#else
+    fragColor = mix(uColor, uAlt, texture(uTex, vUv).a) * vColor;
 #endif
-    base *= vColor;
-    fragColor = vec4(base.rgb * vShade, base.a);
 }
 )";
 
@@ -107,11 +112,11 @@ bool GLBackend::Init(bool gles) {
         }
         return shader;
     };
-    const GLuint vs = compile(GL_VERTEX_SHADER, "", kVertexShader);
-    if (!vs) return false;
     for (int mode = 0; mode < kTexModes; ++mode) {
-        const GLuint fs =
-            compile(GL_FRAGMENT_SHADER, "#define TEX_MODE " + std::to_string(mode) + "\n", kFragmentShader);
+        const std::string define = "#define TEX_MODE " + std::to_string(mode) + "\n";
+        const GLuint vs = compile(GL_VERTEX_SHADER, define, kVertexShader);
+        if (!vs) return false;
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, define, kFragmentShader);
         if (!fs) {
             gl.DeleteShader(vs);
             return false;
@@ -121,6 +126,7 @@ bool GLBackend::Init(bool gles) {
         gl.AttachShader(p.id, vs);
         gl.AttachShader(p.id, fs);
         gl.LinkProgram(p.id);
+        gl.DeleteShader(vs);
         gl.DeleteShader(fs);
         GLint linked = 0;
         gl.GetProgramiv(p.id, GL_LINK_STATUS, &linked);
@@ -128,7 +134,6 @@ bool GLBackend::Init(bool gles) {
             char info[1024] = {};
             gl.GetProgramInfoLog(p.id, sizeof info, nullptr, info);
             Log::Error("GLBackend error: the shaders do not link: {}", info);
-            gl.DeleteShader(vs);
             return false;
         }
         auto loc = [&](const char* name) { return gl.GetUniformLocation(p.id, name); };
@@ -138,7 +143,6 @@ bool GLBackend::Init(bool gles) {
         gl.UseProgram(p.id);
         if (p.u.tex >= 0) gl.Uniform1i(p.u.tex, 0);
     }
-    gl.DeleteShader(vs);
     gl.GenBuffers(1, &m_instanceBuffer);
     m_whiteTexture = Texture::Load("White");
     m_white = m_whiteTexture.get();

@@ -12,7 +12,14 @@
 namespace bg {
 namespace {
 
-constexpr int kSegments = 24;  // around round shapes: smooth enough at cell size, cheap in vertices
+// Round shapes come in levels of detail: segments around and steps from pole to pole. A circle of
+// n segments and radius r pixels strays r (1 - cos(pi / n)) pixels from the true outline; a level is
+// drawn while that stays under kMaxStray (the outline's own staircase is half a pixel).
+struct Detail {
+    int segments, steps;
+};
+constexpr Detail kDetails[] = {{24, 16}, {16, 10}, {12, 6}, {8, 4}};
+constexpr float kMaxStray = 0.6f;
 
 std::atomic<uint64_t> s_nextId{1};
 
@@ -117,22 +124,22 @@ struct Ring {
     float radius, y, nr, ny;
 };
 
-void AddLathe(Mesh& mesh, const std::vector<Ring>& rings) {
+void AddLathe(Mesh& mesh, const std::vector<Ring>& rings, int segments) {
     const auto base = static_cast<uint32_t>(mesh.vertices.size());
     for (size_t r = 0; r < rings.size(); ++r) {
         const Ring& ring = rings[r];
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2 * Mathf::PI * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2 * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
             const float cs = std::cos(a), sn = std::sin(a);
             const Vector3 n = Vector3(ring.nr * cs, ring.ny, ring.nr * sn).normalized();
             mesh.vertices.push_back({{ring.radius * cs, ring.y, ring.radius * sn},
                                      n,
-                                     {static_cast<float>(s) / kSegments, ring.y + 0.5f}});
+                                     {static_cast<float>(s) / static_cast<float>(segments), ring.y + 0.5f}});
         }
     }
-    const uint32_t stride = kSegments + 1;
+    const auto stride = static_cast<uint32_t>(segments + 1);
     for (uint32_t r = 0; r + 1 < rings.size(); ++r) {
-        for (uint32_t s = 0; s < kSegments; ++s) {
+        for (uint32_t s = 0; s + 1 < stride; ++s) {
             const uint32_t a = base + r * stride + s, b = a + 1, c = a + stride, d = c + 1;
             mesh.indices.insert(mesh.indices.end(), {a, b, c, b, d, c});
         }
@@ -140,8 +147,8 @@ void AddLathe(Mesh& mesh, const std::vector<Ring>& rings) {
 }
 
 // A flat disc at height y facing up (ny = 1) or down (ny = -1).
-void AddDisc(Mesh& mesh, float radius, float y, float ny) {
-    AddLathe(mesh, {{0, y, 0, ny}, {radius, y, 0, ny}});
+void AddDisc(Mesh& mesh, float radius, float y, float ny, int segments) {
+    AddLathe(mesh, {{0, y, 0, ny}, {radius, y, 0, ny}}, segments);
 }
 
 std::vector<Ring> SphereRings(float radiusY, float centreY, float fromDeg, float toDeg, int steps) {
@@ -155,34 +162,34 @@ std::vector<Ring> SphereRings(float radiusY, float centreY, float fromDeg, float
     return rings;
 }
 
-std::unique_ptr<Mesh> MakeSphere() {
+std::unique_ptr<Mesh> MakeSphere(Detail d) {
     auto mesh = std::make_unique<Mesh>();
-    AddLathe(*mesh, SphereRings(0.5f, 0, -90, 90, 16));
+    AddLathe(*mesh, SphereRings(0.5f, 0, -90, 90, d.steps), d.segments);
     return mesh;
 }
 
-std::unique_ptr<Mesh> MakeCylinder() {
+std::unique_ptr<Mesh> MakeCylinder(Detail d) {
     auto mesh = std::make_unique<Mesh>();
-    AddLathe(*mesh, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
-    AddDisc(*mesh, 0.5f, 0.5f, 1);
-    AddDisc(*mesh, 0.5f, -0.5f, -1);
+    AddLathe(*mesh, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, d.segments);
+    AddDisc(*mesh, 0.5f, 0.5f, 1, d.segments);
+    AddDisc(*mesh, 0.5f, -0.5f, -1, d.segments);
     return mesh;
 }
 
-std::unique_ptr<Mesh> MakeCone() {
+std::unique_ptr<Mesh> MakeCone(Detail d) {
     auto mesh = std::make_unique<Mesh>();
     // Slope normal of a cone of radius 0.5 and height 1: (1, 0.5) normalised.
-    AddLathe(*mesh, {{0.5f, -0.5f, 1, 0.5f}, {0.0f, 0.5f, 1, 0.5f}});
-    AddDisc(*mesh, 0.5f, -0.5f, -1);
+    AddLathe(*mesh, {{0.5f, -0.5f, 1, 0.5f}, {0.0f, 0.5f, 1, 0.5f}}, d.segments);
+    AddDisc(*mesh, 0.5f, -0.5f, -1, d.segments);
     return mesh;
 }
 
-std::unique_ptr<Mesh> MakeCapsule() {
+std::unique_ptr<Mesh> MakeCapsule(Detail d) {
     auto mesh = std::make_unique<Mesh>();
-    std::vector<Ring> rings = SphereRings(0.25f, -0.25f, -90, 0, 8);
-    const std::vector<Ring> top = SphereRings(0.25f, 0.25f, 0, 90, 8);
+    std::vector<Ring> rings = SphereRings(0.25f, -0.25f, -90, 0, d.steps / 2);
+    const std::vector<Ring> top = SphereRings(0.25f, 0.25f, 0, 90, d.steps / 2);
     rings.insert(rings.end(), top.begin(), top.end());
-    AddLathe(*mesh, rings);
+    AddLathe(*mesh, rings, d.segments);
     return mesh;
 }
 
@@ -208,28 +215,64 @@ Mesh::~Mesh() {
 
 void Mesh::RecalculateBounds() {
     float r2 = 0;
-    for (const Vertex& v : vertices)
+    m_min = m_max = vertices.empty() ? Vector3() : vertices.front().position;
+    for (const Vertex& v : vertices) {
         r2 = std::max(r2, v.position.sqrMagnitude());
+        m_min = Vector3::Min(m_min, v.position);
+        m_max = Vector3::Max(m_max, v.position);
+    }
     m_radius = std::sqrt(r2);
+}
+
+const Mesh& Mesh::ForPixelRadius(float pixelRadius) const {
+    const Mesh* mesh = this;
+    while (mesh->coarser && pixelRadius < mesh->coarserBelow)
+        mesh = mesh->coarser.get();
+    return *mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::Primitive(std::string_view name) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::shared_ptr<const Mesh>> cache;
     static const std::unordered_map<std::string_view, std::function<std::unique_ptr<Mesh>()>> makers = {
-        {"Box", MakeBox},       {"BevelBox", MakeBevelBox},
-        {"Sphere", MakeSphere}, {"Cylinder", MakeCylinder},
-        {"Cone", MakeCone},     {"Capsule", MakeCapsule},
-        {"Quad", MakeQuad},     {"SpriteQuad", MakeSpriteQuad},
+        {"Box", MakeBox},
+        {"BevelBox", MakeBevelBox},
+        {"Quad", MakeQuad},
+        {"SpriteQuad", MakeSpriteQuad},
+    };
+    static const std::unordered_map<std::string_view, std::function<std::unique_ptr<Mesh>(Detail)>> round = {
+        {"Sphere", MakeSphere},
+        {"Cylinder", MakeCylinder},
+        {"Cone", MakeCone},
+        {"Capsule", MakeCapsule},
     };
     std::lock_guard guard(lock);
     const std::string key(name);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto maker = makers.find(name);
-    if (maker == makers.end()) return nullptr;
-    std::shared_ptr<Mesh> mesh = maker->second();
-    OrientTriangles(*mesh);
-    mesh->RecalculateBounds();
+    auto finish = [](std::unique_ptr<Mesh> made) {
+        OrientTriangles(*made);
+        made->RecalculateBounds();
+        return std::shared_ptr<Mesh>(std::move(made));
+    };
+    std::shared_ptr<Mesh> mesh;
+    if (auto maker = makers.find(name); maker != makers.end()) {
+        mesh = finish(maker->second());
+    } else if (auto lathe = round.find(name); lathe != round.end()) {
+        // From the coarsest up, each finer level pointing at the next coarser one.
+        int coarserSegments = 0;
+        for (auto d = std::rbegin(kDetails); d != std::rend(kDetails); ++d) {
+            std::shared_ptr<Mesh> level = finish(lathe->second(*d));
+            if (mesh) {
+                level->coarserBelow =
+                    kMaxStray / (1 - std::cos(Mathf::PI / static_cast<float>(coarserSegments)));
+                level->coarser = std::move(mesh);
+            }
+            coarserSegments = d->segments;
+            mesh = std::move(level);
+        }
+    } else {
+        return nullptr;
+    }
     cache.emplace(key, mesh);
     return mesh;
 }

@@ -34,14 +34,25 @@ public:
 
     // Identifies the mesh to the backend for as long as it lives.
     uint64_t id() const { return m_id; }
+    // A cheaper stand-in for when the mesh covers less than `coarserBelow` pixels of radius on the
+    // screen, where the two look the same (round shapes); none for the others.
+    std::shared_ptr<const Mesh> coarser;
+    float coarserBelow = 0;
+    // The level to draw at `pixelRadius` pixels of radius on the screen.
+    const Mesh& ForPixelRadius(float pixelRadius) const;
+
     // Radius of the sphere around the origin that holds every vertex.
     float boundingRadius() const { return m_radius; }
+    // Corners of the box around every vertex.
+    const Vector3& boundsMin() const { return m_min; }
+    const Vector3& boundsMax() const { return m_max; }
     // Call after filling the vertices.
     void RecalculateBounds();
 
 private:
     uint64_t m_id;
     float m_radius = 0;
+    Vector3 m_min, m_max;
 };
 
 }  // namespace bg

@@ -42,6 +42,18 @@ float ColumnLength(const Matrix4x4& m, int col) {
     return m.GetColumn3(col).magnitude();
 }
 
+// The world's axis-aligned box around `mesh` placed by `model`.
+void WorldBox(const Matrix4x4& model, const Mesh& mesh, Vector3& lo, Vector3& hi) {
+    const Vector3 c = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    const Vector3 h = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
+    const Vector3 centre = model.MultiplyPoint3x4(c);
+    Vector3 half;
+    for (int i = 0; i < 3; ++i)
+        half[i] = std::abs(model(i, 0)) * h.x + std::abs(model(i, 1)) * h.y + std::abs(model(i, 2)) * h.z;
+    lo = centre - half;
+    hi = centre + half;
+}
+
 // Planes of the view volume as (a, b, c, d) with a x + b y + c z + d >= 0 inside.
 struct Frustum {
     float planes[6][4];
@@ -244,13 +256,14 @@ void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
     m_opaque.clear();
     m_shadows.clear();
     m_transparent.clear();
-    CollectMeshes(camera, viewProjection, eye);
-    CollectSprites(camera, viewProjection, eye);
-
     PassInfo pass;
     pass.target = target;
     pass.width = target ? target->width() : camera.pixelWidth();
     pass.height = target ? target->height() : camera.pixelHeight();
+    CollectMeshes(camera, viewProjection, eye,
+                  std::abs(camera.projectionMatrix()(1, 1)) * 0.5f * static_cast<float>(pass.height));
+    CollectSprites(camera, viewProjection, eye);
+
     pass.clearColor = camera.clearFlags() == Camera::ClearFlags::SolidColor;
     pass.clearDepth = camera.clearFlags() != Camera::ClearFlags::Nothing;
     pass.background = camera.backgroundColor();
@@ -264,7 +277,8 @@ void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
     SortAndSubmit();
 }
 
-void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye) {
+void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye,
+                             float pixelScale) {
     const Frustum frustum(viewProjection);
     for (const MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         if (!InMask(camera, r->gameObject())) continue;
@@ -280,16 +294,51 @@ void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProjecti
             ++m_stats.culled;
             continue;
         }
+        const float w = viewProjection(3, 0) * centre.x + viewProjection(3, 1) * centre.y +
+                        viewProjection(3, 2) * centre.z + viewProjection(3, 3);
+        const float pixelRadius = mesh->boundingRadius() * scale * pixelScale / std::max(w, 1e-3f);
         const Material* mat = r->drawMaterial();
         Item item;
-        item.state.mesh = mesh;
+        item.state.mesh = &mesh->ForPixelRadius(pixelRadius);
         MaterialState(item.state, mat, r->resolvedTexture());
         item.instance.model = model;
         item.instance.color = r->color();
         item.sortingOrder = r->sortingOrder();
         item.distance = (centre - eye).sqrMagnitude();
+        WorldBox(model, *mesh, item.lo, item.hi);
         (item.state.blend == BlendMode::Opaque ? m_opaque : m_transparent).push_back(item);
     }
+    DropEnclosed(eye);
+}
+
+// What lies wholly inside an opaque box is never seen from outside it (the prizes under the walls):
+// neither its triangles nor its pixels are worth the work.
+void Renderer::DropEnclosed(const Vector3& eye) {
+    static const auto box = Mesh::Primitive("Box");
+    auto inside = [](const Vector3& lo, const Vector3& hi, const std::pair<Vector3, Vector3>& b) {
+        return lo.x >= b.first.x && lo.y >= b.first.y && lo.z >= b.first.z && hi.x <= b.second.x &&
+               hi.y <= b.second.y && hi.z <= b.second.z;
+    };
+    m_solids.clear();
+    for (const Item& item : m_opaque) {
+        const Matrix4x4& m = item.instance.model;
+        const bool axisAligned =
+            m(0, 1) == 0 && m(0, 2) == 0 && m(1, 0) == 0 && m(1, 2) == 0 && m(2, 0) == 0 && m(2, 1) == 0;
+        // From inside, a box's faces are turned away and culled: it hides nothing.
+        if (item.state.mesh == box.get() && item.state.cullBackFaces && axisAligned &&
+            !inside(eye, eye, {item.lo, item.hi}))
+            m_solids.emplace_back(item.lo, item.hi);
+    }
+    if (m_solids.empty()) return;
+    auto enclosed = [&](const Item& item) {
+        if (item.state.mesh == box.get() && item.state.blend == BlendMode::Opaque) return false;
+        return std::any_of(m_solids.begin(), m_solids.end(),
+                           [&](const auto& b) { return inside(item.lo, item.hi, b); });
+    };
+    const size_t before = m_opaque.size() + m_transparent.size();
+    std::erase_if(m_opaque, enclosed);
+    std::erase_if(m_transparent, enclosed);
+    m_stats.culled += static_cast<uint32_t>(before - m_opaque.size() - m_transparent.size());
 }
 
 void Renderer::CollectSprites(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye) {

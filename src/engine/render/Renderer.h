@@ -77,15 +77,19 @@ private:
         InstanceData instance;
         int sortingOrder = 0;
         float distance = 0;
+        Vector3 lo, hi;  // the box around it in the world
     };
     void Record();
     void Show();
     void RenderCamera(const Camera& camera, const RenderTexture* target);
     bool HeldViewsChanged();
     void ShowHeldStage();
-    void CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye);
+    // `pixelScale`: pixels on the target per unit of size at a clip w of 1 (for the level of detail).
+    void CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye,
+                       float pixelScale);
     void CollectSprites(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye);
     void AddShadow(const Matrix4x4& model);
+    void DropEnclosed(const Vector3& eye);
     void SortAndSubmit();
     void Submit(const std::vector<uint32_t>& order, std::vector<Item>& items);
 
@@ -93,6 +97,7 @@ private:
     std::vector<Camera*> m_cameras;
     std::vector<Item> m_opaque, m_shadows, m_transparent;
     std::vector<uint32_t> m_opaqueOrder, m_transparentOrder, m_shadowOrder;
+    std::vector<std::pair<Vector3, Vector3>> m_solids;  // opaque boxes: their lowest and highest corners
     std::vector<InstanceData> m_instances;
     struct Batch {
         const DrawState* state;

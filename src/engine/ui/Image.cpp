@@ -61,6 +61,28 @@ float SliceCoord(float x, float lo, float size, float bl, float br, float u0, fl
     return u0 + ubl + (middle > 0 ? (x - lo - bl) / middle : 0) * (us - ubl - ubr);
 }
 
+// Where a rounded panel of `border` over `r` is fully opaque: its middle column and row, short of
+// the antialiased texel at the rim (and the half texel that filtering spreads it by).
+struct Cross {
+    Rect column, row;
+};
+
+Cross SolidPart(const Rect& r, const Padding& border) {
+    const Padding b = UiMesh::FitBorder(border, r.width, r.height);
+    const Rect m = UiMesh::MiddleSlice(r, border);
+    constexpr float rim = 2.0f / kRadius;
+    return {{m.x, r.y + b.bottom * rim, m.width, r.height - (b.bottom + b.top) * rim},
+            {r.x + b.left * rim, m.y, r.width - (b.left + b.right) * rim, m.height}};
+}
+
+bool Inside(const Rect& a, const Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+}
+
+bool Inside(const Rect& a, const Cross& c) {
+    return Inside(a, c.column) || Inside(a, c.row);
+}
+
 }  // namespace
 
 const std::shared_ptr<const Sprite>& Image::sprite() const {
@@ -106,11 +128,16 @@ void Image::Populate(UiMesh& mesh, const GraphicEntry& where) {
     if (m_cornerRadius > 0 && m_shadow > 0) {
         const float s = m_shadow;
         const Padding border{m_cornerRadius + s, m_cornerRadius + s, m_cornerRadius + s, m_cornerRadius + s};
-        mesh.AddSliced(ShadowTexture(), {r.x - s, r.y - s * 1.35f, r.width + 2 * s, r.height + 2 * s},
-                       {0, 0, 1, 1}, border, l.uvBorder, Color(0, 0, 0, 0.35f * color.a));
+        const Rect shadow{r.x - s, r.y - s * 1.35f, r.width + 2 * s, r.height + 2 * s};
+        const bool hidden =
+            color.a >= 1 && Inside(UiMesh::MiddleSlice(shadow, border), SolidPart(r, l.border));
+        mesh.AddSliced(ShadowTexture(), shadow, {0, 0, 1, 1}, border, l.uvBorder,
+                       Color(0, 0, 0, 0.35f * color.a),
+                       hidden ? UiMesh::Middle::Hidden : UiMesh::Middle::Textured);
     }
     if (l.sliced)
-        mesh.AddSliced(l.texture, r, l.uv, l.border, l.uvBorder, color);
+        mesh.AddSliced(l.texture, r, l.uv, l.border, l.uvBorder, color,
+                       m_cornerRadius > 0 ? UiMesh::Middle::Solid : UiMesh::Middle::Textured);
     else
         mesh.AddQuad(l.texture, r, l.uv, color);
 }

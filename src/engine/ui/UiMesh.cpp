@@ -19,14 +19,14 @@ bool ClipSpan(float a, float b, float min, float max, float& lo, float& hi) {
     return hi > lo;
 }
 
-DrawState QuadState(const Texture* texture) {
+DrawState QuadState(const Texture* texture, bool opaque) {
     static const auto quad = Mesh::Primitive("SpriteQuad");
     static const auto white = Texture::Load("White");
     DrawState s;
     s.mesh = quad.get();
     s.texture = texture ? texture : white.get();
     s.lit = false;
-    s.blend = BlendMode::Alpha;
+    s.blend = opaque ? BlendMode::Opaque : BlendMode::Alpha;
     s.depthTest = false;
     s.depthWrite = false;
     s.cullBackFaces = false;
@@ -40,7 +40,8 @@ void UiMesh::Clear() {
     m_batches.clear();
 }
 
-void UiMesh::AddQuad(const Texture* texture, const Rect& local, const Rect& uv, const Color& color) {
+void UiMesh::AddQuad(const Texture* texture, const Rect& local, const Rect& uv, const Color& color,
+                     bool opaque) {
     if (local.width == 0 || local.height == 0 || color.a <= 0) return;
     Rect l = local, u = uv;
     const Affine2D& m = m_where.toScreen;
@@ -70,8 +71,9 @@ void UiMesh::AddQuad(const Texture* texture, const Rect& local, const Rect& uv, 
     inst.uvRect[1] = u.y;
     inst.uvRect[2] = u.width;
     inst.uvRect[3] = u.height;
-    DrawState state = QuadState(texture);
-    if (m_batches.empty() || m_batches.back().state.texture != state.texture)
+    DrawState state = QuadState(texture, opaque);
+    if (m_batches.empty() || m_batches.back().state.texture != state.texture ||
+        m_batches.back().state.blend != state.blend)
         m_batches.push_back({state, static_cast<uint32_t>(m_instances.size()), 0});
     m_instances.push_back(inst);
     ++m_batches.back().count;
@@ -84,17 +86,28 @@ Padding UiMesh::FitBorder(const Padding& b, float width, float height) {
     return {b.left * fit, b.right * fit, b.top * fit, b.bottom * fit};
 }
 
+Rect UiMesh::MiddleSlice(const Rect& local, const Padding& border) {
+    const Padding b = FitBorder(border, local.width, local.height);
+    return {local.x + b.left, local.y + b.bottom, local.width - b.left - b.right,
+            local.height - b.bottom - b.top};
+}
+
 void UiMesh::AddSliced(const Texture* texture, const Rect& local, const Rect& uv, const Padding& border,
-                       const Padding& uvBorder, const Color& color) {
+                       const Padding& uvBorder, const Color& color, Middle middle) {
     const Padding b = FitBorder(border, local.width, local.height);
     const float xs[4] = {local.x, local.x + b.left, local.x + local.width - b.right, local.x + local.width};
     const float ys[4] = {local.y, local.y + b.bottom, local.y + local.height - b.top, local.y + local.height};
     const float us[4] = {uv.x, uv.x + uvBorder.left, uv.x + uv.width - uvBorder.right, uv.x + uv.width};
     const float vs[4] = {uv.y, uv.y + uvBorder.bottom, uv.y + uv.height - uvBorder.top, uv.y + uv.height};
+    // The slices do not overlap, so the middle may go first: a large panel's middle then needs neither
+    // a texture read nor a blend per pixel.
+    if (middle == Middle::Solid)
+        AddQuad(nullptr, {xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, {0, 0, 1, 1}, color, color.a >= 1);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            AddQuad(texture, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
-                    {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
+            if (middle == Middle::Textured || row != 1 || col != 1)
+                AddQuad(texture, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                        {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
 }
 
 void UiMesh::Submit(RenderBackend& backend, int width, int height) const {

@@ -20,14 +20,21 @@ public:
     void Clear();
     // Where the following quads stand: their coordinates are those of the entry's rectangle.
     void SetPlacement(const GraphicEntry& where) { m_where = where; }
-    // `uv` in texture coordinates (lower-left origin); a none texture draws plain colour.
-    void AddQuad(const Texture* texture, const Rect& local, const Rect& uv, const Color& color);
+    // `uv` in texture coordinates (lower-left origin); a none texture draws plain colour. An opaque
+    // quad replaces the pixels under it instead of blending with them.
+    void AddQuad(const Texture* texture, const Rect& local, const Rect& uv, const Color& color,
+                 bool opaque = false);
     // Nine slices: the borders keep their size, the middle stretches. `border` in local units,
     // `uvBorder` in texture coordinates.
     // Borders that do not fit shrink together, so that round corners stay round (a pill, a disc).
     static Padding FitBorder(const Padding& border, float width, float height);
+    // The middle slice: as the texture has it, plain white in the texture (drawn as plain colour,
+    // opaque when the colour is), or hidden under something opaque (not drawn).
+    enum class Middle { Textured, Solid, Hidden };
     void AddSliced(const Texture* texture, const Rect& local, const Rect& uv, const Padding& border,
-                   const Padding& uvBorder, const Color& color);
+                   const Padding& uvBorder, const Color& color, Middle middle = Middle::Textured);
+    // The middle slice's rectangle of AddSliced(local, border).
+    static Rect MiddleSlice(const Rect& local, const Padding& border);
 
     const std::vector<InstanceData>& instances() const { return m_instances; }
     const std::vector<Batch>& batches() const { return m_batches; }
