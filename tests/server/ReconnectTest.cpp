@@ -188,6 +188,27 @@ TEST_F(ReconnectLoopback, TheReturningPlayerGetsItsBomberBackInTheMatchAsItIsNow
     EXPECT_TRUE(PumpUntil([&] { return !faced.empty(); }));
 }
 
+// The returning device shows its bomber standing where the host said; if the computer's last move
+// went on on the host, the two would part, and every bomb the player lays would be refused there.
+TEST_F(ReconnectLoopback, ABomberHandedBackWhileTheComputerMovesItStopsWhereTheReturningPlayerSeesIt) {
+    const std::string secret = a->secrets[0].secret;
+    ASSERT_NO_FATAL_FAILURE(Drop(*a));
+    Role* bomber = RoleMgr::Instance().GetRole(a->guid);
+    ASSERT_NE(bomber, nullptr);
+    bomber->Move(Vector2{-1, 0});  // the computer's last intent, along the open top row
+    w.world.StepFrames(2);
+
+    auto back = Guest::Return(a->guid, secret, port());
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->answers[0].accepted);
+    ASSERT_TRUE(PumpUntil([&] { return !back->scores.empty(); }));
+    const auto own = std::find_if(back->players.begin(), back->players.end(),
+                                  [&](const MsgCreatePlayer& p) { return p.guid == a->guid; });
+    ASSERT_NE(own, back->players.end());
+    w.world.Step(1.5);
+    EXPECT_EQ(bomber->posGrid(), own->posGrid) << "the host's bomber went on without its player";
+}
+
 TEST_F(ReconnectLoopback, AWrongOrForeignSecretIsRefusedAndTheSeatStaysKept) {
     ASSERT_NO_FATAL_FAILURE(Drop(*a));
     struct Case {
