@@ -3,11 +3,14 @@
 
 #include "OffscreenDisplay.h"
 #include "TestWorld.h"
+#include "UiInput.h"
 #include "engine/SceneObject.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace bg {
 namespace {
@@ -129,6 +132,39 @@ TEST_F(RenderGLTest, CheckerGroundAlternatesItsTwoTonesPerTile) {
     EXPECT_EQ(at(-1.5f, -0.5f), b);
     EXPECT_EQ(at(-0.5f, -0.5f), a);
     EXPECT_EQ(at(1.5f, 1.5f), a);
+}
+
+// An unchanged interface is laid over the stage from a picture of its own: the same pixels as when
+// it is drawn straight over it, to the rounding of a colour level or two.
+TEST_F(RenderGLTest, AnInterfaceLaidFromItsPictureLooksAsWhenDrawnDirectly) {
+    AddCamera(Color::FromRGBA8(0x20, 0x40, 0x80));
+    Add("Box", {0, 0, 0}, Plain(Color::red, false));
+    Canvas* canvas = Canvas::Create("Canvas");
+    auto image = [&](Vector2 at, Vector2 size, const Color& c, float radius) {
+        Image* i = test::AddUiWidget(canvas->transform(), "Panel", at, size)->GetComponent<Image>();
+        i->setColor(c);
+        i->setCornerRadius(radius);
+        i->setShadow(radius / 2);
+        return i;
+    };
+    // In the canvas's units, six to a pixel here: (40..160, 40..140) and (190..270, 80..140).
+    image({-360, 0}, {720, 600}, Color(1, 1, 1, 0.5f), 120);
+    image({420, 120}, {480, 360}, Color(0.1f, 0.8f, 0.3f, 1), 96);
+    std::vector<Color32> direct, laid;
+    const int points[][2] = {{100, 90}, {160, 90}, {130, 60}, {225, 110}, {190, 95}, {250, 70}, {5, 5}};
+    for (auto* out : {&direct, &laid}) {
+        ASSERT_TRUE(display.Capture());
+        for (const auto& p : points)
+            out->push_back(display.Pixel(p[0], p[1]));
+    }
+    for (size_t i = 0; i < direct.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(laid[i].r, direct[i].r, 3);
+        EXPECT_NEAR(laid[i].g, direct[i].g, 3);
+        EXPECT_NEAR(laid[i].b, direct[i].b, 3);
+        EXPECT_EQ(laid[i].a, 255);
+    }
+    EXPECT_NE(direct[0], direct[6]) << "the panel shows over the background";
 }
 
 TEST_F(RenderGLTest, ACameraDrawsIntoItsTargetTexture) {

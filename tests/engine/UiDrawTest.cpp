@@ -1,6 +1,7 @@
 // What the interface draws, without a GPU: a backend records the overlay pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,44 @@ TEST_F(UiDrawTest, RoundedPanelsAreNineSlicesWithTheirShadowBehind) {
     rt->setSizeDelta({30, 400});
     renderer->Render();
     EXPECT_NEAR(ScreenRect(rec->instances[0]).width, 15, 1e-3);
+}
+
+TEST_F(UiDrawTest, AnUnchangedInterfaceIsDrawnOnceIntoAPictureLaidOverWhatItCovers) {
+    Image* a = AddImage(canvas->transform(), "A", {0, 0}, {100, 100}, Color(0.1f, 0, 0, 0.5f));
+    AddImage(canvas->transform(), "B", {40, 40}, {100, 100}, Color(0.2f, 0, 0));  // overlaps A
+    AddImage(canvas->transform(), "C", {600, 0}, {50, 50}, Color(0.3f, 0, 0));
+    renderer->Render();
+    ASSERT_EQ(rec->draws.size(), 1u) << "new: drawn straight onto the screen";
+    EXPECT_EQ(rec->last.target, nullptr);
+
+    renderer->Render();  // the same again: into the picture, which is laid over the screen
+    ASSERT_EQ(rec->draws.size(), 1u);
+    EXPECT_EQ(rec->draws[0].state.blend, BlendMode::Premultiplied);
+    const Texture* picture = rec->draws[0].state.texture;
+    ASSERT_TRUE(picture && picture->isRenderTarget());
+    EXPECT_EQ(rec->last.target, nullptr);
+    // A and B overlap and are laid as one rectangle around both, C on its own; a pixel of margin.
+    ASSERT_EQ(rec->instances.size(), 2u);
+    std::vector<Rect> cover;
+    for (const InstanceData& i : rec->instances)
+        cover.push_back(ScreenRect(i));
+    std::sort(cover.begin(), cover.end(), [](const Rect& p, const Rect& q) { return p.x < q.x; });
+    EXPECT_NEAR(cover[0].x, 960 - 50 - 1, 1e-3);
+    EXPECT_NEAR(cover[0].width, 140 + 2, 1e-3);
+    EXPECT_NEAR(cover[0].height, 140 + 2, 1e-3);
+    EXPECT_NEAR(cover[1].width, 50 + 2, 1e-3);
+    // Texel for pixel: the picture's part under each rectangle.
+    EXPECT_NEAR(rec->instances[0].uvRect[2] * 1920, rec->instances[0].model(0, 0), 1e-2);
+
+    renderer->Render();  // still the same: only laid over again
+    ASSERT_EQ(rec->draws.size(), 1u);
+    EXPECT_EQ(rec->draws[0].state.texture, picture);
+
+    a->setColor(Color(0.1f, 0, 0, 0.6f));  // a change: straight onto the screen again
+    renderer->Render();
+    ASSERT_EQ(rec->draws.size(), 1u);
+    EXPECT_EQ(rec->draws[0].state.blend, BlendMode::Alpha);
+    EXPECT_EQ(rec->instances.size(), 3u);
 }
 
 TEST_F(UiDrawTest, LayoutGroupsPlaceTheirChildren) {

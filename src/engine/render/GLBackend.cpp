@@ -325,7 +325,17 @@ void GLBackend::ApplyState(const DrawState& s) {
         gl.Disable(GL_BLEND);
     } else {
         gl.Enable(GL_BLEND);
-        gl.BlendFunc(GL_SRC_ALPHA, s.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        switch (s.blend) {
+            case BlendMode::Additive:
+                gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+                break;
+            case BlendMode::Premultiplied:
+                gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            default:
+                gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+        }
     }
     const int texMode = !s.texture || s.texture == m_white ? 0 : s.texture->twoTone ? 2 : 1;
     UseProgram(texMode);

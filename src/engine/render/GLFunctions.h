@@ -7,7 +7,7 @@
 // clang-format off
 #define BG_GL_FUNCTIONS(X) \
     X(GetString) X(GetError) X(Viewport) X(ClearColor) X(Clear) X(Enable) X(Disable) X(DepthMask) \
-    X(DepthFunc) X(BlendFunc) X(CullFace) X(FrontFace) X(PixelStorei) X(ReadPixels) X(CreateShader) \
+    X(DepthFunc) X(BlendFunc) X(BlendFuncSeparate) X(CullFace) X(FrontFace) X(PixelStorei) X(ReadPixels) X(CreateShader) \
     X(ShaderSource) X(CompileShader) X(GetShaderiv) X(GetShaderInfoLog) X(DeleteShader) \
     X(CreateProgram) X(AttachShader) X(LinkProgram) X(GetProgramiv) X(GetProgramInfoLog) \
     X(DeleteProgram) X(UseProgram) X(GetUniformLocation) X(Uniform1i) X(Uniform1f) X(Uniform2f) \

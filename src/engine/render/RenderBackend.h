@@ -21,7 +21,9 @@ struct InstanceData {
     float uvRect[4] = {0, 0, 1, 1};  // x, y, width, height in texture coordinates
 };
 
-enum class BlendMode : uint8_t { Opaque, Alpha, Additive };
+// Alpha blending keeps the coverage in a target's alpha (so that a picture drawn over transparent
+// black is premultiplied); Premultiplied lays such a picture over another.
+enum class BlendMode : uint8_t { Opaque, Alpha, Additive, Premultiplied };
 
 struct DrawState {
     const Mesh* mesh = nullptr;

@@ -147,16 +147,17 @@ void Canvas::CollectGraphics(std::vector<GraphicEntry>& out) {
 }
 
 uint64_t Canvas::InstallOverlay(Renderer& renderer) {
-    return renderer.AddOverlay([entries = std::vector<GraphicEntry>(), mesh = UiMesh()](
-                                   RenderBackend& backend, int width, int height) mutable {
-        CollectGraphics(entries);
-        mesh.Clear();
-        for (const GraphicEntry& e : entries) {
-            mesh.SetPlacement(e);
-            e.graphic->Populate(mesh, e);
-        }
-        mesh.Submit(backend, width, height);
-    });
+    return renderer.AddOverlay(
+        [entries = std::vector<GraphicEntry>(), mesh = UiMesh(), picture = UiPicture()](
+            RenderBackend& backend, int width, int height) mutable {
+            CollectGraphics(entries);
+            mesh.Clear();
+            for (const GraphicEntry& e : entries) {
+                mesh.SetPlacement(e);
+                e.graphic->Populate(mesh, e);
+            }
+            picture.Submit(mesh, backend, width, height);
+        });
 }
 
 BG_REGISTER_COMPONENT(Canvas, Component, BG_FIELD(m_referenceResolution), BG_FIELD(m_sortingOrder))

@@ -1,6 +1,7 @@
 #include "engine/ui/UiMesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -122,6 +123,98 @@ void UiMesh::Submit(RenderBackend& backend, int width, int height) const {
     backend.SetInstances(m_instances);
     for (const Batch& b : m_batches)
         backend.Draw(b.state, b.first, b.count);
+}
+
+void UiPicture::Submit(const UiMesh& mesh, RenderBackend& backend, int width, int height) {
+    m_fresh.Clear();
+    mesh.Submit(m_fresh, width, height);
+    const bool same = m_fresh.SamePicture(m_last);
+    std::swap(m_fresh, m_last);
+    if (!same || mesh.instances().empty()) {
+        m_drawn = false;
+        mesh.Submit(backend, width, height);
+        return;
+    }
+    if (!m_drawn || !m_picture || m_picture->width() != width || m_picture->height() != height) {
+        if (!m_picture || m_picture->width() != width || m_picture->height() != height) {
+            m_picture = std::make_shared<RenderTexture>(width, height, 0);
+            // Laid over the screen texel for pixel.
+            m_picture->filter = Texture::Filter::Nearest;
+            m_picture->wrap = Texture::Wrap::Clamp;
+        }
+        PassInfo pass;
+        pass.target = m_picture.get();
+        pass.width = width;
+        pass.height = height;
+        pass.clearDepth = false;
+        pass.background = Color(0, 0, 0, 0);
+        pass.viewProjection = Matrix4x4::Ortho(static_cast<float>(width), static_cast<float>(height));
+        backend.BeginPass(pass);
+        backend.SetInstances(mesh.instances());
+        for (const UiMesh::Batch& b : mesh.batches())
+            backend.Draw(b.state, b.first, b.count);
+        Cover(mesh, width, height);
+        m_drawn = true;
+    }
+    PassInfo pass;
+    pass.width = width;
+    pass.height = height;
+    pass.clearColor = false;
+    pass.clearDepth = false;
+    pass.viewProjection = Matrix4x4::Ortho(static_cast<float>(width), static_cast<float>(height));
+    backend.BeginPass(pass);
+    backend.SetInstances(m_cover);
+    DrawState state = QuadState(m_picture.get(), false);
+    state.blend = BlendMode::Premultiplied;
+    backend.Draw(state, 0, static_cast<uint32_t>(m_cover.size()));
+}
+
+void UiPicture::Cover(const UiMesh& mesh, int width, int height) {
+    // Whole pixels, a pixel wider on each side for what filtering spreads.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    for (const InstanceData& i : mesh.instances()) {
+        const float hx = (std::abs(i.model(0, 0)) + std::abs(i.model(0, 1))) * 0.5f;
+        const float hy = (std::abs(i.model(1, 0)) + std::abs(i.model(1, 1))) * 0.5f;
+        const float cx = i.model(0, 3), cy = i.model(1, 3);
+        Box b{std::max(0.0f, std::floor(cx - hx) - 1), std::max(0.0f, std::floor(cy - hy) - 1),
+              std::min(static_cast<float>(width), std::ceil(cx + hx) + 1),
+              std::min(static_cast<float>(height), std::ceil(cy + hy) + 1)};
+        if (b.x1 > b.x0 && b.y1 > b.y0) boxes.push_back(b);
+    }
+    // Overlapping boxes become the box around both, until none overlap: a pixel is then laid once.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < boxes.size(); ++a) {
+            for (size_t b = a + 1; b < boxes.size(); ++b) {
+                Box& p = boxes[a];
+                const Box& q = boxes[b];
+                if (p.x0 >= q.x1 || q.x0 >= p.x1 || p.y0 >= q.y1 || q.y0 >= p.y1) continue;
+                p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
+                boxes[b] = boxes.back();
+                boxes.pop_back();
+                merged = true;
+                --b;
+            }
+        }
+    }
+    m_cover.clear();
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (const Box& b : boxes) {
+        InstanceData quad;
+        quad.model = Matrix4x4::identity;
+        quad.model(0, 0) = b.x1 - b.x0;
+        quad.model(1, 1) = b.y1 - b.y0;
+        quad.model(0, 3) = (b.x0 + b.x1) * 0.5f;
+        quad.model(1, 3) = (b.y0 + b.y1) * 0.5f;
+        quad.uvRect[0] = b.x0 / w;
+        quad.uvRect[1] = b.y0 / h;
+        quad.uvRect[2] = (b.x1 - b.x0) / w;
+        quad.uvRect[3] = (b.y1 - b.y0) / h;
+        m_cover.push_back(quad);
+    }
 }
 
 }  // namespace bg

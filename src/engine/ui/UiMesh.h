@@ -2,9 +2,12 @@
 // The quads of one interface pass, batched by texture in draw order, clipped on the processor to the
 // masks they stand in (so the backend needs no scissor state).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/render/FrameRecord.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTypes.h"
 
@@ -45,6 +48,26 @@ private:
     GraphicEntry m_where;
     std::vector<InstanceData> m_instances;
     std::vector<Batch> m_batches;
+};
+
+// An interface that stays the same from one frame to the next is drawn once into a picture of its
+// own, and each frame then only lays that picture over the parts of the screen it covers: one read
+// per pixel instead of every panel, shadow and label blended in turn over the moving stage. While
+// it changes from frame to frame it is drawn straight onto the screen as before.
+class UiPicture {
+public:
+    void Submit(const UiMesh& mesh, RenderBackend& backend, int width, int height);
+
+    // The screen rectangles the picture is laid over (its quads' bounds, overlapping ones merged).
+    const std::vector<InstanceData>& cover() const { return m_cover; }
+
+private:
+    void Cover(const UiMesh& mesh, int width, int height);
+
+    FrameRecord m_last, m_fresh;  // the interface of the last frame and of this one
+    bool m_drawn = false;         // the picture shows m_last
+    std::shared_ptr<RenderTexture> m_picture;
+    std::vector<InstanceData> m_cover;
 };
 
 }  // namespace bg
