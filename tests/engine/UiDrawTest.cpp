@@ -9,6 +9,7 @@
 #include "UiInput.h"
 #include "engine/SceneObject.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -199,6 +200,16 @@ TEST_F(UiDrawTest, AnUnchangedInterfaceIsDrawnOnceIntoAPictureLaidOverWhatItCove
     ASSERT_EQ(rec->draws.size(), 1u);
     EXPECT_EQ(rec->draws[0].state.blend, BlendMode::Alpha);
     EXPECT_EQ(rec->instances.size(), 3u);
+
+    // A camera's target (a preview) changes without a new version: never kept in the picture.
+    auto* preview =
+        test::AddUiWidget(canvas->transform(), "Preview", {-600, 0}, {64, 64})->AddComponent<RawImage>();
+    preview->setTexture(std::make_shared<RenderTexture>(64, 64, 0));
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->Render();
+        ASSERT_FALSE(rec->draws.empty());
+        EXPECT_NE(rec->draws[0].state.blend, BlendMode::Premultiplied) << frame;
+    }
 }
 
 TEST_F(UiDrawTest, LayoutGroupsPlaceTheirChildren) {

@@ -34,6 +34,19 @@ DrawState QuadState(const Texture* texture, bool opaque) {
     return s;
 }
 
+// Over the screen without clearing it, or into a target cleared to transparent black.
+PassInfo OverlayPass(int width, int height, const RenderTexture* target) {
+    PassInfo pass;
+    pass.target = target;
+    pass.width = width;
+    pass.height = height;
+    pass.clearColor = target != nullptr;
+    pass.clearDepth = false;
+    pass.background = Color(0, 0, 0, 0);
+    pass.viewProjection = Matrix4x4::Ortho(static_cast<float>(width), static_cast<float>(height));
+    return pass;
+}
+
 }  // namespace
 
 void UiMesh::Clear() {
@@ -111,15 +124,9 @@ void UiMesh::AddSliced(const Texture* texture, const Rect& local, const Rect& uv
                         {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
 }
 
-void UiMesh::Submit(RenderBackend& backend, int width, int height) const {
+void UiMesh::Submit(RenderBackend& backend, int width, int height, const RenderTexture* target) const {
     if (m_instances.empty()) return;
-    PassInfo pass;
-    pass.width = width;
-    pass.height = height;
-    pass.clearColor = false;
-    pass.clearDepth = false;
-    pass.viewProjection = Matrix4x4::Ortho(static_cast<float>(width), static_cast<float>(height));
-    backend.BeginPass(pass);
+    backend.BeginPass(OverlayPass(width, height, target));
     backend.SetInstances(m_instances);
     for (const Batch& b : m_batches)
         backend.Draw(b.state, b.first, b.count);
@@ -130,7 +137,11 @@ void UiPicture::Submit(const UiMesh& mesh, RenderBackend& backend, int width, in
     mesh.Submit(m_fresh, width, height);
     const bool same = m_fresh.SamePicture(m_last);
     std::swap(m_fresh, m_last);
-    if (!same || mesh.instances().empty()) {
+    // A camera's target (a preview) may change every frame without a new version.
+    const bool live = std::any_of(mesh.batches().begin(), mesh.batches().end(), [](const UiMesh::Batch& b) {
+        return b.state.texture && b.state.texture->isRenderTarget();
+    });
+    if (!same || live || mesh.instances().empty()) {
         m_drawn = false;
         mesh.Submit(backend, width, height);
         return;
@@ -142,27 +153,11 @@ void UiPicture::Submit(const UiMesh& mesh, RenderBackend& backend, int width, in
             m_picture->filter = Texture::Filter::Nearest;
             m_picture->wrap = Texture::Wrap::Clamp;
         }
-        PassInfo pass;
-        pass.target = m_picture.get();
-        pass.width = width;
-        pass.height = height;
-        pass.clearDepth = false;
-        pass.background = Color(0, 0, 0, 0);
-        pass.viewProjection = Matrix4x4::Ortho(static_cast<float>(width), static_cast<float>(height));
-        backend.BeginPass(pass);
-        backend.SetInstances(mesh.instances());
-        for (const UiMesh::Batch& b : mesh.batches())
-            backend.Draw(b.state, b.first, b.count);
+        mesh.Submit(backend, width, height, m_picture.get());
         Cover(mesh, width, height);
         m_drawn = true;
     }
-    PassInfo pass;
-    pass.width = width;
-    pass.height = height;
-    pass.clearColor = false;
-    pass.clearDepth = false;
-    pass.viewProjection = Matrix4x4::Ortho(static_cast<float>(width), static_cast<float>(height));
-    backend.BeginPass(pass);
+    backend.BeginPass(OverlayPass(width, height, nullptr));
     backend.SetInstances(m_cover);
     DrawState state = QuadState(m_picture.get(), false);
     state.blend = BlendMode::Premultiplied;

@@ -41,8 +41,9 @@ public:
 
     const std::vector<InstanceData>& instances() const { return m_instances; }
     const std::vector<Batch>& batches() const { return m_batches; }
-    // One pass over the screen without clearing it.
-    void Submit(RenderBackend& backend, int width, int height) const;
+    // One pass over the screen without clearing it, or into `target` cleared to transparent black
+    // (which then holds the interface premultiplied by its coverage).
+    void Submit(RenderBackend& backend, int width, int height, const RenderTexture* target = nullptr) const;
 
 private:
     GraphicEntry m_where;
