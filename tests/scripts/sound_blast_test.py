@@ -21,8 +21,10 @@ FRAME_BYTES = 4  # 16-bit stereo
 def main(blastgrid, script, data_dir, raw_path):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=raw_path)
     env.pop("DISPLAY", None)
+    # In real time: the driver writes the output at the wall clock's pace, so a game drawing faster
+    # than that would quit before the blast has been heard.
     run = subprocess.run([blastgrid, "--window", "1280x720", "--frames", "3000", "--seed", "1", "--verbose",
-                          "--data-dir", data_dir, "--input-script", script],
+                          "--real-time", "--data-dir", data_dir, "--input-script", script],
                          env=env, stderr=subprocess.PIPE, text=True, errors="replace", timeout=120)
     log = run.stderr
     failures = []
