@@ -39,6 +39,15 @@ bool AttackMgr::IsExplodePos(const Vector2& posGrid, std::string& guidAttacker) 
     return IsEnemyExplodePos(posGrid, TEAM::NONE, guidAttacker);
 }
 
+std::vector<Vector2> AttackMgr::ExplodeCells() {
+    std::vector<Vector2> cells;
+    for (const auto& [posGrid, entries] : s_dictExplodeInfo)
+        if (std::any_of(entries.begin(), entries.end(),
+                        [](const BombAttackInfo& info) { return info.team != TEAM::NONE; }))
+            cells.push_back(posGrid);
+    return cells;
+}
+
 std::optional<BombAttackInfo> AttackMgr::GetOthersExplodeInfo(const Vector2& posGrid,
                                                               const std::string& guidSelf) {
     const auto* entries = CellEntries(posGrid);

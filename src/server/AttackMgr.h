@@ -42,6 +42,8 @@ public:
     static bool IsEnemyExplodePos(const Vector2& posGrid, TEAM roleTeam, std::string& guidAttacker);
     // Any fire on the cell whose team is not NONE.
     static bool IsExplodePos(const Vector2& posGrid, std::string& guidAttacker);
+    // Every cell IsExplodePos holds for, in registry order: for a look at the whole map at once.
+    static std::vector<Vector2> ExplodeCells();
     // The first entry of the cell owned by someone other than guidSelf.
     static std::optional<BombAttackInfo> GetOthersExplodeInfo(const Vector2& posGrid,
                                                               const std::string& guidSelf);

@@ -62,6 +62,10 @@ bool Bomb::IsBurning(const Vector2& posGrid) {
     return AttackMgr::IsExplodePos(posGrid, attacker);
 }
 
+std::vector<Vector2> Bomb::BurningCells() {
+    return AttackMgr::ExplodeCells();
+}
+
 float Bomb::BurnTime() {
     return AttackMgr::EXPLODE_TIME;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Enum.h"
 #include "move/Direction.h"
@@ -59,6 +60,7 @@ public:
     }
     // Whether fire of any side burns on the cell now, and how long a blast's fire burns.
     static bool IsBurning(const Vector2& posGrid);
+    static std::vector<Vector2> BurningCells();  // every cell IsBurning holds for
     static float BurnTime();
 
     int explodeLength() const { return m_nExplodeLength; }

@@ -51,6 +51,13 @@ TEST_F(AttackRegistry, FireHurtsOtherTeamsOnly) {
     std::string attacker;
     ASSERT_TRUE(AttackMgr::IsEnemyExplodePos({2, 2}, TEAM::NEUTRAL, attacker));
     EXPECT_EQ(attacker, "p1");
+    // The whole map at once: the cells any fire is on, and none of team NONE's alone.
+    AttackMgr::AddExplodePos({3, 2}, TEAM::TEAM2, "p2", DIR::UP);
+    AttackMgr::AddExplodePos({5, 1}, TEAM::NONE, "nobody", DIR::NONE);
+    const std::vector<Vector2> cells = AttackMgr::ExplodeCells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_TRUE(cells[0] == Vector2(2, 2));
+    EXPECT_TRUE(cells[1] == Vector2(3, 2));
 }
 
 TEST_F(AttackRegistry, CreditsTheFirstEntryOfAnotherOwner) {

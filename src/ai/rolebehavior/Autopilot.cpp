@@ -520,9 +520,10 @@ private:
 
     static std::set<size_t> Burning(const Board& b) {
         std::set<size_t> cells;
-        for (int y = 0; y < b.height; ++y)
-            for (int x = 0; x < b.width; ++x)
-                if (Bomb::IsBurning(ToVec({x, y}))) cells.insert(b.At({x, y}));
+        for (const Vector2& v : Bomb::BurningCells()) {
+            const Cell c = ToCell(v);
+            if (b.Inside(c) && ToVec(c).x == v.x && ToVec(c).y == v.y) cells.insert(b.At(c));
+        }
         return cells;
     }
 
