@@ -5,6 +5,7 @@
 #include <enet/enet.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "NetTestSupport.h"
 #include "TestWorld.h"
 #include "engine/Time.h"
+#include "engine/net/EnetSupport.h"
 #include "engine/net/LocalClient.h"
 #include "engine/net/NetPacket.h"
 #include "engine/net/NetServer.h"
@@ -553,6 +555,83 @@ TEST_F(PeerLimitTest, TheLocalClientIsNeverLimited) {
     for (int i = 0; i < 1000; ++i)
         ASSERT_TRUE(server->SendToClient(0, kChat, Chat(i, "reply")));
     EXPECT_EQ(server->droppedMessages(), 0u);
+}
+
+TEST(PacketLossTest, TheSettingReadsAFractionAndASeedOrIsRefused) {
+    struct Case {
+        const char* rate;
+        const char* seed;
+        bool on;
+        double wantRate;
+        uint64_t wantSeed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false, 0, 0, false}, {"", "5", false, 0, 0, false},
+        {"0.05", "7", true, 0.05, 7, false},    {"0.5", nullptr, true, 0.5, 1, false},
+        {"0", "", true, 0, 1, false},           {"0.51", nullptr, false, 0, 0, true},
+        {"-0.1", nullptr, false, 0, 0, true},   {"nan", nullptr, false, 0, 0, true},
+        {"0.1x", nullptr, false, 0, 0, true},   {"0.1", "-3", false, 0, 0, true},
+        {"0.1", "seven", false, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rate ? c.rate : "(none)") + " / " + (c.seed ? c.seed : "(none)"));
+        std::string error = "stale";
+        const auto loss = enet::ParsePacketLoss(c.rate, c.seed, error);
+        EXPECT_EQ(loss.has_value(), c.on);
+        EXPECT_EQ(!error.empty(), c.refused) << error;
+        if (!loss) continue;
+        EXPECT_DOUBLE_EQ(loss->rate, c.wantRate);
+        EXPECT_EQ(loss->seed, c.wantSeed);
+    }
+}
+
+// A fifth of the datagrams lost each way: the reliable channel still delivers every message, once
+// and in order, and the loss is counted.
+TEST(PacketLossTest, ReliableMessagesAllArriveInOrderThroughALossyTransport) {
+#if !BLASTGRID_PACKET_LOSS
+    GTEST_SKIP() << "this build cannot drop packets";
+#endif
+    ::setenv("BLASTGRID_TEST_PACKET_LOSS", "0.2", 1);
+    ::setenv("BLASTGRID_TEST_PACKET_LOSS_SEED", "3", 1);
+    test::LogCapture log;
+    ConnectionConfig config = TestConfig();
+    config.connectTimeoutMs = config.disconnectTimeoutMs = 5000;
+    const int port = FreePorts(47330);
+    auto server = NetServer::Create();
+    server->SetListenAddress(kLoopback);
+    server->Configure(config, 1);
+    ASSERT_TRUE(server->Listen(port));
+    auto client = RemoteClient::Create();
+    client->Configure(config, 1);
+    ASSERT_TRUE(client->Connect(kLoopback, port));
+    EXPECT_TRUE(log.Contains(LogType::Log, "test packet loss is on"));
+    Inbox atServer, atClient;
+    atServer.Attach(*server);
+    atClient.Attach(*client);
+    ASSERT_TRUE(PumpUntil([&] { return client->isConnected() && atServer.Count("connect@") == 1; }, 10s));
+    constexpr int kMany = 300;
+    for (int i = 0; i < kMany; ++i) {
+        ASSERT_TRUE(client->Send(kChat, Chat(i, "up")));
+        ASSERT_TRUE(server->SendToAll(kChat, Chat(i, "down")));
+        if (i % 10 == 0) NetTransport::Pump();  // spread over many datagrams
+    }
+    ASSERT_TRUE(
+        PumpUntil([&] { return atServer.Count("chat@") == kMany && atClient.Count("chat@") == kMany; }, 20s));
+    for (const auto* inbox : {&atServer, &atClient}) {
+        int expected = 0;
+        for (const auto& line : inbox->lines) {
+            if (line.rfind("chat@", 0) != 0) continue;
+            const size_t seq = line.find(':') + 1;
+            ASSERT_EQ(line.substr(seq, line.find(':', seq) - seq), std::to_string(expected++)) << line;
+        }
+    }
+    EXPECT_EQ(atServer.Count("disconnect@"), 0u);
+    const enet::LossCount count = enet::PacketLossCount();
+    EXPECT_GT(count.dropped, 0u);
+    EXPECT_LT(count.dropped, count.received / 2);
+    client->Shutdown();
+    EXPECT_TRUE(log.Contains(LogType::Log, "test packet loss dropped"));
 }
 
 }  // namespace

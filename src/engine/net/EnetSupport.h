@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,26 @@ bool Initialize();
 
 // The host limits of a configuration plus the packet bounds of the transport.
 void ConfigureHost(ENetHost* host, const ConnectionConfig& config);
+
+// Test builds only (BLASTGRID_PACKET_LOSS): a share of the datagrams every ENet host of the process
+// receives is dropped before ENet reads it, as a lossy network would, from the environment:
+// BLASTGRID_TEST_PACKET_LOSS=P (a fraction, 0 to 0.5) and BLASTGRID_TEST_PACKET_LOSS_SEED=N.
+// A player's build has none of this.
+struct PacketLoss {
+    double rate = 0;
+    uint64_t seed = 1;
+};
+// The setting those two texts give (either may be null); none when there is no rate, and none with
+// `error` set when one does not read.
+std::optional<PacketLoss> ParsePacketLoss(const char* rate, const char* seed, std::string& error);
+struct LossCount {
+    uint64_t received = 0;
+    uint64_t dropped = 0;
+};
+// Datagrams this process's hosts received while the loss was on, and those dropped of them.
+LossCount PacketLossCount();
+// Destroys a host made by this transport; the loss, when on, reports its count.
+void DestroyHost(ENetHost* host);
 
 // The peer drops the connection after `timeoutMs` without answer and pings at the configured interval.
 void ApplyTimeouts(ENetPeer* peer, uint32_t timeoutMs, const ConnectionConfig& config);

@@ -218,7 +218,7 @@ void NetServer::Shutdown() {
             enet_peer_disconnect_now(&m_host->peers[i], 0);
     m_peers.clear();
     m_budgets.clear();
-    enet_host_destroy(m_host);
+    enet::DestroyHost(m_host);
     m_host = nullptr;
 }
 

@@ -96,7 +96,7 @@ void RemoteClient::Shutdown() {
 
 void RemoteClient::CloseHost() {
     if (!m_host) return;
-    enet_host_destroy(m_host);
+    enet::DestroyHost(m_host);
     m_host = nullptr;
 }
 
