@@ -103,6 +103,13 @@ void OnRoleData(const MsgRoleData& msg) {
         role->OnRoleData(msg.nData1, msg.nData2, msg.nData3);
 }
 
+void OnMatchRoles(const MsgMatchRoles& msg) {
+    for (const MsgCreateEnemy& role : msg.roles)
+        OnCreateEnmey(role);
+    for (const MsgRoleData& data : msg.data)
+        OnRoleData(data);
+}
+
 void OnMapExtraInfo(const MsgMapExtraInfo& msg) {
     Game::Instance()->OnMapExtraInfo(msg);
 }
@@ -177,6 +184,7 @@ bool ClientMessage::RegisterMessage(NetClient& client) {
     client.RegisterHandler(MsgDefine::CustomMapSize, OnCustomMapSize);
     client.RegisterHandler(MsgDefine::CustomMapItem, OnCustomMapItem);
     client.RegisterHandler(MsgDefine::MatchMap, OnMatchMap);
+    client.RegisterHandler(MsgDefine::MatchRoles, OnMatchRoles);
     client.RegisterHandler(MsgDefine::CreateEnemy, OnCreateEnmey);
     client.RegisterHandler(MsgDefine::RoleData, OnRoleData);
     client.RegisterHandler(MsgDefine::MapExtraInfo, OnMapExtraInfo);

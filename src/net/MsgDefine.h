@@ -52,6 +52,7 @@ namespace bg {
     X(MatchSecret,          121, MsgNone,                 MsgMatchSecret)          \
     X(Reconnect,            122, MsgMatchSecret,          MsgReconnectAnswer)      \
     X(MatchMap,             123, MsgNone,                 MsgMatchMap)             \
+    X(MatchRoles,           124, MsgNone,                 MsgMatchRoles)           \
     X(RoleMove,             150, MsgRoleMove,             MsgRoleMove)             \
     X(SetBomb,              151, MsgSetBomb,              MsgSetBomb)              \
     X(RoleDie,              152, MsgRoleGuid,             MsgRoleGuid)             \

@@ -93,6 +93,14 @@ struct MsgMatchMap final : MsgRecord<MsgMatchMap> {
     BG_MSG_FIELDS(MsgMatchMap, BG_MSG_MATCH_MAP)
 };
 
+// The roles of a match other than its players, as they stand now, for a player back in it: in one
+// message (or a few on a huge map), so that a busy match keeps within a connection's budget of
+// messages a second. Each as its creation; the values of the placed records of those that have one.
+struct MsgMatchRoles final : MsgRecord<MsgMatchRoles> {
+#define BG_MSG_MATCH_ROLES(F) F(std::vector<MsgCreateEnemy>, roles) F(std::vector<MsgRoleData>, data)
+    BG_MSG_FIELDS(MsgMatchRoles, BG_MSG_MATCH_ROLES)
+};
+
 // The host's answer to a reconnect; when accepted, the match's state follows.
 struct MsgReconnectAnswer final : MsgRecord<MsgReconnectAnswer> {
 #define BG_MSG_RECONNECT_ANSWER(F) F(std::string, guid) F(bool, accepted)

@@ -181,6 +181,13 @@ void ReconnectMgr::SendMatchState(int32_t connectionId) const {
     }
     server.SendToClient(connectionId, MsgDefine::MatchMap, mapState);
     std::vector<const Bomb*> bombs;
+    // Every other role in as few messages as fit a packet with room to spare.
+    constexpr size_t kRolesPerMessage = 1000;
+    MsgMatchRoles others;
+    const auto sendOthers = [&] {
+        if (!others.roles.empty()) server.SendToClient(connectionId, MsgDefine::MatchRoles, others);
+        others = {};
+    };
     for (Role* role : RoleMgr::Instance().AllRole()) {
         if (!role->isAlive()) continue;
         if (const auto* bomb = dynamic_cast<const Bomb*>(role)) {
@@ -193,25 +200,26 @@ void ReconnectMgr::SendMatchState(int32_t connectionId) const {
             if (const SRole* hostRole = game.GetRole(role->guid())) create.items = hostRole->GetAllItem();
             server.SendToClient(connectionId, MsgDefine::CreatePlayer, create);
         } else {
-            MsgCreateEnemy create;
+            MsgCreateEnemy& create = others.roles.emplace_back();
             create.guid = role->guid();
             create.roleType = role->roleType();
             create.posGrid = role->posGrid();
-            server.SendToClient(connectionId, MsgDefine::CreateEnemy, create);
             const RoleData* data = nullptr;
             if (GameServer::curtMapData) {
                 auto it = GameServer::curtMapData->dictRole.find(role->guid());
                 if (it != GameServer::curtMapData->dictRole.end()) data = &it->second;
             }
-            if (!data) continue;
-            MsgRoleData msg;
-            msg.guidRole = data->guidRole;
-            msg.nData1 = data->data1;
-            msg.nData2 = data->data2;
-            msg.nData3 = data->data3;
-            server.SendToClient(connectionId, MsgDefine::RoleData, msg);
+            if (data) {
+                MsgRoleData& values = others.data.emplace_back();
+                values.guidRole = data->guidRole;
+                values.nData1 = data->data1;
+                values.nData2 = data->data2;
+                values.nData3 = data->data3;
+            }
+            if (others.roles.size() == kRolesPerMessage) sendOthers();
         }
     }
+    sendOthers();
     // A bomb is laid by its bomber, which the client has by now; its fuse starts again there.
     for (const Bomb* bomb : bombs) {
         MsgSetBomb laid;

@@ -77,6 +77,10 @@ const std::vector<WireRow>& WireTable() {
         {"MsgReconnectAnswer", R"({"guid":"ab","accepted":true})", "02 00 61 62 01"},
         {"MsgMatchMap", R"({"size":[1,2],"groundType":4,"cells":[[1,2]],"items":[10]})",
          "00 00 80 3f 00 00 00 40 04 00 00 00 01 00 00 00 80 3f 00 00 00 40 01 00 0a 00 00 00"},
+        {"MsgMatchRoles",
+         R"({"roles":[{"guid":"ab","roleType":50,"posGrid":[1,2]}],"data":[{"guidRole":"ab","nData1":1,"nData2":2,"nData3":0.5}]})",
+         "01 00 02 00 61 62 32 00 00 00 00 00 80 3f 00 00 00 40 01 00 02 00 61 62 00 00 80 3f 00 00 00 40 00 "
+         "00 00 3f"},
         {"MsgGameInfo", R"({"gameMode":1})", "01 00 00 00"},
         {"MsgMapExtraInfo", R"({"mapTime":2})", "00 00 00 40"},
         {"MsgChangeRole", R"({"guidRole":"ab","roleType":60})", "02 00 61 62 3c 00 00 00"},
@@ -131,7 +135,7 @@ TEST(MsgRecordsTest, EveryRecordKindHasARowOfTheWireTable) {
     for (const auto& row : WireTable())
         rows.insert(row.record);
     EXPECT_EQ(rows, kinds);
-    EXPECT_EQ(kinds.size(), 36u);
+    EXPECT_EQ(kinds.size(), 37u);
 }
 
 TEST(MsgRecordsTest, EveryRecordWritesItsLayoutAndReadsBack) {
@@ -253,11 +257,11 @@ TEST(MsgRecordsTest, TextTooLongFailsTheWholeRecord) {
 }
 
 TEST(MsgRecordsTest, IdentifiersAreTheProtocolsOwn) {
-    EXPECT_EQ(MsgDefine::kEntries.size(), 52u);
+    EXPECT_EQ(MsgDefine::kEntries.size(), 53u);
     std::set<int16_t> values;
     for (const auto& e : MsgDefine::kEntries) {
         values.insert(e.value);
-        EXPECT_TRUE((e.value >= 100 && e.value <= 123) || (e.value >= 150 && e.value <= 177)) << e.name;
+        EXPECT_TRUE((e.value >= 100 && e.value <= 124) || (e.value >= 150 && e.value <= 177)) << e.name;
     }
     EXPECT_EQ(values.size(), MsgDefine::kEntries.size());
     EXPECT_EQ(MsgDefine::PlayerInfo, 100);
@@ -267,7 +271,7 @@ TEST(MsgRecordsTest, IdentifiersAreTheProtocolsOwn) {
     EXPECT_EQ(MsgDefine::RoleMove, 150);
     EXPECT_EQ(MsgDefine::PlayerMove, 177);
     EXPECT_EQ(MsgDefine::Name(MsgDefine::GameOver), "GameOver");
-    EXPECT_EQ(MsgDefine::Name(124), "");
+    EXPECT_EQ(MsgDefine::Name(125), "");
     EXPECT_EQ(EnumName(COLOR_TYPE::COLOR_5), "COLOR_5");
     EXPECT_EQ(static_cast<int32_t>(COLOR_TYPE::COLOR_5), 4);
     EXPECT_EQ(EnumName(MsgGameOver::OVER_TYPE::SHOW_SCORE), "SHOW_SCORE");

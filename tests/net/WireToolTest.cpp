@@ -88,10 +88,10 @@ TEST(WireToolTest, IdsListEveryNameAndValue) {
     const std::string text = out.str();
     EXPECT_EQ(text.rfind("PlayerInfo 100\n", 0), 0u);
     EXPECT_NE(text.find("\nCtrlDialog 117\nLoadMapFailed 118\nAddComputerBomber 119\nRemoveComputerBomber "
-                        "120\nMatchSecret 121\nReconnect 122\nMatchMap 123\nRoleMove 150\n"),
+                        "120\nMatchSecret 121\nReconnect 122\nMatchMap 123\nMatchRoles 124\nRoleMove 150\n"),
               std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 15), "PlayerMove 177\n");
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 52);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 53);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ struct Guest : test::RemotePlayer {
     const std::vector<MsgUpdateLife>& lives = Note(MsgDefine::UpdateLife);
     const std::vector<MsgUpdateScore>& scores = Note(MsgDefine::UpdateScore);
     const std::vector<MsgRoleGuid>& leaves = Note(MsgDefine::PlayerLeave);
+    const std::vector<MsgNone>& starts = Note(MsgDefine::StartGame);
+    const std::vector<MsgMatchRoles>& others = Note(MsgDefine::MatchRoles);
 
     // Back on a new connection, showing `secret` for `id`: the host's answer.
     static std::unique_ptr<Guest> Return(const std::string& id, const std::string& secret, int port) {
@@ -55,10 +57,18 @@ struct Guest : test::RemotePlayer {
     }
 };
 
-// Three start cells, a wall and a stone between them, a coin and a shoe lying open on the guest's start cell.
-MapData Arena() {
+// Three start cells, a wall and a stone between them, a coin and a shoe lying open on the guest's
+// start cell; a busy arena has as many more coins in a field of its own beside.
+MapData Arena(int busy) {
     MapData map;
-    map.mapSize = {9, 7};
+    map.mapSize = {busy > 0 ? 30.0f : 9.0f, busy > 0 ? 20.0f : 7.0f};
+    for (int i = 0; i < busy; ++i)
+        map.AddRole({"busy" + std::to_string(i),
+                     {10.0f + static_cast<float>(i % 20), static_cast<float>(i / 20)},
+                     ROLE_TYPE::Coin,
+                     0,
+                     0,
+                     0});
     map.listPosPlayer = {{1, 1}, kGuestStart, {1, 5}};
     map.dictBlock[kWall] = MAP_ITEM::WALL;
     map.dictBlock[kStone] = MAP_ITEM::STONE;
@@ -74,7 +84,7 @@ protected:
         GlobalData::gameMode = GAME_MODE::VERSUS;
         const std::string folder = MapDataMgr::Instance().customMapFolder();
         ASSERT_TRUE(Files::CreateDirectories(folder));
-        ASSERT_TRUE(Files::WriteAllText(folder + "arena.txt", Arena().ToJson()));
+        ASSERT_TRUE(Files::WriteAllText(folder + "arena.txt", Arena(busyRoles).ToJson()));
         ASSERT_TRUE(w.CreateHost());
         NetworkMgr::Instance().OpenToRemotePlayers();
         w.world.StepFrames(2);
@@ -103,6 +113,7 @@ protected:
             << guest.guid;
     }
 
+    int busyRoles = 0;
     ServerWorld w;
     GameServer* server = GameServer::Instance();
     std::string host;
@@ -207,6 +218,32 @@ TEST_F(ReconnectLoopback, ABomberHandedBackWhileTheComputerMovesItStopsWhereTheR
     ASSERT_NE(own, back->players.end());
     w.world.Step(1.5);
     EXPECT_EQ(bomber->posGrid(), own->posGrid) << "the host's bomber went on without its player";
+}
+
+// So many roles that a message or two for each would pass the connection's budget of messages a
+// second: the returning player still gets every one of them, and the start after them.
+class BusyReconnectLoopback : public ReconnectLoopback {
+protected:
+    BusyReconnectLoopback() { busyRoles = 200; }
+};
+
+TEST_F(BusyReconnectLoopback, APlayerBackInABusyMatchGetsEveryRoleAndTheStart) {
+    const std::string secret = a->secrets[0].secret;
+    ASSERT_NO_FATAL_FAILURE(Drop(*a));
+    test::LogCapture log;
+    auto back = Guest::Return(a->guid, secret, port());
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->answers[0].accepted);
+    ASSERT_TRUE(PumpUntil([&] { return !back->starts.empty() && back->scores.size() == 3; }));
+    size_t roles = 0;
+    size_t data = 0;
+    for (const MsgMatchRoles& msg : back->others) {
+        roles += msg.roles.size();
+        data += msg.data.size();
+    }
+    EXPECT_EQ(roles, 201u);
+    EXPECT_EQ(data, 201u) << "every placed role's values";
+    EXPECT_FALSE(log.Contains(LogType::Warning, "messages to connection"));
 }
 
 TEST_F(ReconnectLoopback, AWrongOrForeignSecretIsRefusedAndTheSeatStaysKept) {
