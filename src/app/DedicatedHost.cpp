@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include <fmt/format.h>
 
+#include "app/ConsoleLine.h"
 #include "core/AppConst.h"
 #include "core/DelayInvoke.h"
 #include "core/MessageHelper.h"
@@ -45,9 +45,7 @@ Ref<DedicatedHost> s_host;
 
 // A line for the log and for whoever watches the console.
 void Announce(const std::string& line) {
-    Log::Info("DedicatedHost: {0}", line);
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    ConsoleLine("DedicatedHost", line);
 }
 
 bool ReadWhole(const std::string& text, double& value) {

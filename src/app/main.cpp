@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoGuest.h"
 #include "app/DedicatedHost.h"
 #include "app/GameSetup.h"
 #include "core/LogMgr.h"
@@ -87,12 +88,15 @@ void OpenDisplay(const bg::LaunchOptions& options, Display& display) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const int viewStageArg = TakeViewStage(args);
-    std::string lanHostError;
-    const std::optional<bg::DedicatedHostOptions> lanHost =
-        bg::DedicatedHost::TakeOptions(args, lanHostError);
-    if (!lanHostError.empty()) {
-        std::fprintf(stderr, "blastgrid: %s\n\n%s%s", lanHostError.c_str(),
-                     bg::LaunchUsage("blastgrid").c_str(), bg::DedicatedHost::Usage());
+    // The guest's first: its --name is the player's, not the room's.
+    std::string lanError;
+    const std::optional<bg::AutoGuestOptions> lanGuest = bg::AutoGuest::TakeOptions(args, lanError);
+    std::optional<bg::DedicatedHostOptions> lanHost;
+    if (lanError.empty()) lanHost = bg::DedicatedHost::TakeOptions(args, lanError);
+    if (!lanError.empty()) {
+        std::fprintf(stderr, "blastgrid: %s\n\n%s%s%s", lanError.c_str(),
+                     bg::LaunchUsage("blastgrid").c_str(), bg::DedicatedHost::Usage(),
+                     bg::AutoGuest::Usage());
         return 2;
     }
     // The languages of the text tables; any other falls back to the first.
@@ -111,6 +115,7 @@ int main(int argc, char** argv) {
         std::fputs(bg::LaunchUsage("blastgrid").c_str(), stdout);
         std::fputs("  --view-stage N        show stage N's map (developer aid)\n", stdout);
         std::fputs(bg::DedicatedHost::Usage(), stdout);
+        std::fputs(bg::AutoGuest::Usage(), stdout);
         return 0;
     }
     bg::Log::SetVerbose(options.verbose);
@@ -159,7 +164,8 @@ int main(int argc, char** argv) {
     } else if (viewStageArg > 0) {
         bg::StageViewer::Show(viewStageArg);
     } else {
-        bg::GameMain::CreateScene();
+        bg::GameMain* game = bg::GameMain::CreateScene();
+        if (lanGuest) bg::AutoGuest::Create(*lanGuest, *game);
     }
 
     engine.Run(options.frames);

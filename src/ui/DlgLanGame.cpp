@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
 #include "net/ConnectMgr.h"
-#include "net/GameClient.h"
 #include "net/NetworkMgr.h"
 #include "progress/StringDataMgr.h"
 #include "progress/UserDataMgr.h"
@@ -106,16 +104,7 @@ void DlgLanGame::OnSelectMapFinish() {
 }
 
 void DlgLanGame::JoinServer(const LanServerInfo& info) {
-    // A guest's device hosts nothing of its own while it plays in another's room.
-    Game::Instance()->UnloadGame();
-    ConnectMgr::Instance().StopConnect();
-    GlobalData::HeroId.clear();
-    if (!NetworkMgr::Instance().StartupClient(info.serverIP, info.serverPort)) {
-        Log::Error("DlgLanGame.JoinServer error: cannot join {0}:{1}.", info.serverIP, info.serverPort);
-        Game::Instance()->ReturnToOwnHost(false);
-        return;
-    }
-    GameClient::Instance().OnStartClient();
+    if (!Game::Instance()->JoinRoom(info.serverIP, info.serverPort)) return;
     CloseDialog();
     if (DlgHostRoom* room = UIManager::Instance().OpenDialog<DlgHostRoom>()) room->SetHostMode(false);
 }

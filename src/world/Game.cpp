@@ -451,6 +451,21 @@ void Game::OnDisconnectConfirm() {
     ShowInterstitialAD(0.5f);
 }
 
+bool Game::JoinRoom(const std::string& address, int port) {
+    // A guest's device hosts nothing of its own while it plays in another's room.
+    UnloadGame();
+    ConnectMgr::Instance().StopConnect();
+    GlobalData::HeroId.clear();
+    GlobalData::isSinglePlayer = false;
+    if (!NetworkMgr::Instance().StartupClient(address, port)) {
+        Log::Error("Game.JoinRoom error: cannot join {0}:{1}.", address, port);
+        ReturnToOwnHost(false);
+        return false;
+    }
+    GameClient::Instance().OnStartClient();
+    return true;
+}
+
 void Game::ReturnToOwnHost(bool openStartMenu) {
     RejoinTicket::Drop();
     UnloadGame();

@@ -94,6 +94,10 @@ public:
     bool isRejoining() const { return m_rejoinSince >= 0; }
     // Accepted: the match's state follows and rebuilds the game. Refused: the connection is lost.
     void OnRejoinAnswer(const MsgReconnectAnswer& answer);
+    // Joins another device's room as a guest: this device's own host goes and its client connects
+    // there. False (logged) when no connection can be started; this device then hosts its own game
+    // again.
+    bool JoinRoom(const std::string& address, int port);
     // Leaves any match and room: this device's connection closes (a room it hosted closes for every
     // guest), its own start-up host is made again and the last played map loads behind the start
     // menu, which opens when `openStartMenu`.

@@ -25,6 +25,8 @@ public:
 
     // The game behind the start menu: the last played stage (or custom map) as a stage game.
     static void LoadGame();
+    // The start-up sequence is over (a rejoin it began may still run).
+    bool startedUp() const { return m_startedUp; }
 
     // The ad manager's events: a granted reward pays the video's gold; a closed video pays the
     // plain gold two frames later if nothing else has.
