@@ -9,8 +9,9 @@
 set -u
 game=$1 tool=$2 scripts=$3 data=$4 work=$5
 
-# Ports of this run's own (see lan-versus.sh): slot 3 of their blocks, so that it never meets them.
-base=$((20000 + (($$ % 80) * 5 + 3) * 100))
+# Ports of this run's own (see lan-versus.sh): slot 3 of their blocks, so that it never meets them
+# (slot 5 is the soak's).
+base=$((20000 + (($$ % 70) * 6 + 3) * 100))
 export BLASTGRID_LAN_PORT=$((base + 98))
 export BLASTGRID_LAN_BROADCAST=127.255.255.255
 export SDL_AUDIODRIVER=dummy

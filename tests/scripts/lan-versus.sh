@@ -16,10 +16,10 @@ set -u
 game=$1 scripts=$2 work=$3 variant=${4:-}
 
 # Ports of this run's own, so that parallel runs (other builds on this machine included) neither
-# share a game port nor hear each other's rooms; the variants of one build never meet (slot 3 is
-# the dedicated host's run).
+# share a game port nor hear each other's rooms; the variants of one build never meet. A block of
+# six slots of 100 ports each: slot 3 is the dedicated host's run, slot 5 the soak's (soak.py).
 case "$variant" in kill) slot=1 ;; hostkill) slot=2 ;; rejoin) slot=4 ;; *) slot=0 ;; esac
-base=$((20000 + (($$ % 80) * 5 + slot) * 100))
+base=$((20000 + (($$ % 70) * 6 + slot) * 100))
 export BLASTGRID_LAN_PORT=$((base + 99))
 export BLASTGRID_LAN_BROADCAST=127.255.255.255
 export SDL_AUDIODRIVER=dummy
