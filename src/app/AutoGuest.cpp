@@ -189,18 +189,20 @@ void AutoGuest::Join(const LanServerInfo& room) {
 void AutoGuest::FollowMatch() {
     const Game* game = Game::Instance();
     const GAME_STATE state = game->gameState();
-    if (state == GAME_STATE::PLAYING && !m_pilot)
-        Steer();
-    else if (state != GAME_STATE::PLAYING && m_pilot)
-        StopSteering();
-    if (m_state == GAME_STATE::GAME_OVER && state != GAME_STATE::GAME_OVER) {
+    // Only a match it played: a guest that joins during a match is told its end as well.
+    if (m_state == GAME_STATE::GAME_OVER && state != GAME_STATE::GAME_OVER && !m_team.empty()) {
         int score = 0;
         int kills = 0;
         game->GetScore(score, kills);
         Announce(fmt::format("over: {0}; {1} ({2}) score {3} kills {4} lives {5}", EnumName(game->overType()),
                              UserDataMgr::Instance().GetUserName(), m_team, score, kills, game->GetLife()));
+        m_team.clear();
     }
     m_state = state;
+    if (state == GAME_STATE::PLAYING && !m_pilot)
+        Steer();
+    else if (state != GAME_STATE::PLAYING && m_pilot)
+        StopSteering();
 }
 
 void AutoGuest::Steer() {

@@ -59,7 +59,7 @@ private:
     double m_askedAt = -1;  // unscaled time the last connection was asked for
     double m_nextSearchAt = 0;
     GAME_STATE m_state = GAME_STATE::NONE;
-    std::string m_team;  // the hero's team in the match playing, for its last line
+    std::string m_team;  // the hero's team in the match it plays, for its last line; empty: none
 };
 
 }  // namespace bg

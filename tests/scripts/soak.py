@@ -66,7 +66,7 @@ def rss_bound_kib(baseline, sanitized):
     caches and a larger map's objects. A leak of a match's roles, messages or log lines grows with
     every match and passes it within a few. The sanitizer's quarantine keeps up to 256 MiB of freed
     memory besides."""
-    margin = max(48 * 1024, baseline // 2)
+    margin = max(16 * 1024, baseline // 2)
     return baseline + margin + (320 * 1024 if sanitized else 0)
 
 
@@ -207,7 +207,7 @@ def main():
             m = START_RE.match(line)
             if m:
                 matches.append({"map": m.group(1), "start": now, "end": None, "winner": None,
-                                "entries": {}, "results": {}, "line": line})
+                                "entries": {}, "results": {}, "played": set(), "line": line})
                 continue
             m = END_RE.match(line)
             if m:
@@ -242,6 +242,8 @@ def main():
         for line in proc.out_lines.new():
             if line.startswith("playing "):
                 proc.in_match = True
+                if current_match() is not None:
+                    current_match()["played"].add(proc.name)
             m = OVER_RE.match(line)
             if m:
                 proc.in_match = False
@@ -388,7 +390,7 @@ def main():
                 # Only a guest that played on until its result was due must have written one.
                 due = match["end"] + RESULT_WAIT
                 killed = any(x["name"] == name and match["start"] - 1 <= x["at"] <= due for x in kills)
-                if entry is not None and not killed and due <= began + soak_seconds:
+                if name in match["played"] and not killed and due <= began + soak_seconds:
                     fail(f"match {k + 1}: {name} wrote no result")
                 continue
             compared += 1
@@ -426,8 +428,10 @@ def main():
     ended = [m for m in matches if m["end"] is not None]
     by_name = {}
     for proc in procs:
-        info = by_name.setdefault(proc.name, {"peak": 0, "runs": 0, "dropped": 0, "received": 0})
+        info = by_name.setdefault(proc.name, {"peak": 0, "runs": 0, "dropped": 0, "received": 0, "growth": 0})
         info["peak"] = max(info["peak"], proc.peak)
+        if proc.baseline is not None:
+            info["growth"] = max(info["growth"], proc.after_first_peak - proc.baseline)
         info["runs"] += 1
         info["dropped"] += proc.dropped[0]
         info["received"] += proc.dropped[1]
@@ -439,7 +443,8 @@ def main():
           f"{sum(p.rejoined for p in procs)} rejoins ({rejoins_expected} due), {compared} guest results "
           f"compared with the host's, {dropped} of {received} datagrams dropped (loss {args.loss})")
     for name, info in by_name.items():
-        print(f"soak: {name}: peak RSS {info['peak'] // 1024} MiB over {info['runs']} run(s)")
+        print(f"soak: {name}: peak RSS {info['peak'] / 1024:.1f} MiB over {info['runs']} run(s), at most "
+              f"{info['growth'] / 1024:.1f} MiB above its size at the end of its first match")
     if failures:
         print(f"soak: FAILED ({len(failures)} problems); the processes' output is in {work}", file=sys.stderr)
         return 1
