@@ -3,6 +3,11 @@
 # process's exit while driver threads (Mesa's) wind down; that is the tool failing, not the test.
 # Tests that failed only that way run once more; any other failure fails at once.
 set -uo pipefail
+# The tracer reads the dynamic TLS blocks it saw handed out, and Mesa's (a driver loaded at run
+# time) come out garbled in its books on this C library, so that whether it crashes depends on the
+# memory layout, the environment's size included. Not tracking them only narrows the roots the leak
+# check starts from: it can report more, never hide a leak.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
 jobs=${1:-2}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
