@@ -55,7 +55,6 @@ private:
     static constexpr size_t kNotListed = SIZE_MAX;
 
     SceneObject* m_owner = nullptr;
-    size_t m_engineSlot = 0;
     size_t m_listSlot[kListCount] = {kNotListed, kNotListed, kNotListed, kNotListed};
     uint8_t m_baseHooks = 0;  // a bit per hook list whose base version ran
     bool m_enabled = true;

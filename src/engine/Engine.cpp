@@ -158,7 +158,7 @@ void Engine::Unlist(Component* c, Component::List list) {
     if (slot == Component::kNotListed) return;
     m_lists[list][slot] = nullptr;
     slot = Component::kNotListed;
-    m_listHoles[list] = true;
+    ++m_listHoles[list];
 }
 
 void Engine::UnlistAll(Component* c) {
@@ -194,8 +194,6 @@ SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::RegisterComponent(Component* c) {
-    c->m_engineSlot = m_components.size();
-    m_components.push_back(c);
     for (int list = 0; list < Component::kListCount; ++list) {
         c->m_listSlot[list] = m_lists[list].size();
         m_lists[list].push_back(c);
@@ -265,17 +263,17 @@ void Engine::DestroyObjectNow(SceneObject* obj) {
     CollectSubtree(obj, subtree);
     if (Transform* parent = obj->transform().parent()) parent->DetachChild(&obj->transform());
     obj->transform().m_parent = nullptr;
+    obj->transform().MarkStale();
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         SceneObject* o = *it;
         for (auto& c : o->m_components) {
             c->MarkDead();
-            m_components[c->m_engineSlot] = nullptr;
             UnlistAll(c.get());
         }
         o->MarkDead();
         m_objects[o->m_engineSlot].reset();
+        ++m_objectHoles;
     }
-    m_needsCompaction = true;
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -288,18 +286,17 @@ void Engine::DestroyComponentNow(Component* c) {
     StopRoutines(*c);
     if (c->m_awoken) Guarded([&] { c->OnDestroy(); });
     c->MarkDead();
-    m_components[c->m_engineSlot] = nullptr;
     UnlistAll(c);
     auto& list = c->m_owner->m_components;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    m_needsCompaction = true;
 }
 
 void Engine::Compact() {
+    // Closing the holes once they are half of a list costs at most one move per removal.
     for (int list = 0; list < Component::kListCount; ++list) {
-        if (!m_listHoles[list]) continue;
-        m_listHoles[list] = false;
         std::vector<Component*>& v = m_lists[list];
+        if (m_listHoles[list] == 0 || m_listHoles[list] * 2 < v.size()) continue;
+        m_listHoles[list] = 0;
         size_t kept = 0;
         for (Component* c : v)
             if (c) {
@@ -308,14 +305,11 @@ void Engine::Compact() {
             }
         v.resize(kept);
     }
-    if (!m_needsCompaction) return;
-    m_needsCompaction = false;
+    if (m_objectHoles == 0 || m_objectHoles * 2 < m_objects.size()) return;
+    m_objectHoles = 0;
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
     for (size_t i = 0; i < m_objects.size(); ++i)
         m_objects[i]->m_engineSlot = i;
-    std::erase(m_components, nullptr);
-    for (size_t i = 0; i < m_components.size(); ++i)
-        m_components[i]->m_engineSlot = i;
 }
 
 SceneObject* Engine::Find(std::string_view nameOrPath) const {

@@ -140,12 +140,14 @@ private:
     bool m_quit = false;
     double m_lastRealTime = 0;
 
-    std::vector<std::unique_ptr<SceneObject>> m_objects;  // creation order; null slots until compaction
-    std::vector<Component*> m_components;                 // registration order; null slots until compaction
-    // Per hook, the components that may override it, in registration order (null slots until
-    // compaction); then the components not started yet.
+    // Creation order. A destroyed object leaves a null slot; the list closes its holes only once
+    // they are half of it, so that a frame with a removal does not rewrite the whole list.
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    size_t m_objectHoles = 0;
+    // Per hook, the components that may override it, in registration order; then the components
+    // not started yet. Null slots as in m_objects.
     std::vector<Component*> m_lists[Component::kListCount];
-    bool m_listHoles[Component::kListCount] = {};
+    size_t m_listHoles[Component::kListCount] = {};
     std::vector<Object*> m_pendingDestroy;
     std::vector<RoutineEntry> m_routines;
     RoutineId m_nextRoutineId = 1;
@@ -153,7 +155,6 @@ private:
     std::vector<Hook> m_hooks;
     HookId m_nextHookId = 1;
     IdleWait m_idleWait;
-    bool m_needsCompaction = false;
 };
 
 // Short forms on the engine of this process.

@@ -12,25 +12,54 @@ Vector3 SafeInverseScale(const Vector3& s) {
 }
 }  // namespace
 
+void Transform::MarkStale() {
+    m_worldStale = true;
+    for (Transform* child : m_children)
+        child->Changed();
+}
+
+// The same operations in the same order as composing each value through the parents every time,
+// so a kept value is bit for bit the composed one.
+void Transform::UpdateWorld() const {
+    if (!m_parent) {
+        m_worldPosition = m_localPosition;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
+    } else {
+        const Transform& p = *m_parent;
+        if (p.m_worldStale) p.UpdateWorld();
+        m_worldPosition =
+            p.m_worldPosition + p.m_worldRotation * Vector3::Scale(p.m_worldScale, m_localPosition);
+        m_worldRotation = p.m_worldRotation * m_localRotation;
+        m_worldScale = Vector3::Scale(p.m_worldScale, m_localScale);
+    }
+    m_worldStale = false;
+}
+
 Vector3 Transform::position() const {
     if (!m_parent) return m_localPosition;
-    return m_parent->TransformPoint(m_localPosition);
+    if (m_worldStale) UpdateWorld();
+    return m_worldPosition;
 }
 
 void Transform::setPosition(const Vector3& world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    setLocalPosition(m_parent ? m_parent->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    if (!m_parent) return m_localRotation;
+    if (m_worldStale) UpdateWorld();
+    return m_worldRotation;
 }
 
 void Transform::setRotation(const Quaternion& world) {
-    m_localRotation = m_parent ? Quaternion::Inverse(m_parent->rotation()) * world : world;
+    setLocalRotation(m_parent ? Quaternion::Inverse(m_parent->rotation()) * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
-    return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+    if (!m_parent) return m_localScale;
+    if (m_worldStale) UpdateWorld();
+    return m_worldScale;
 }
 
 Vector3 Transform::forward() const {
@@ -81,11 +110,12 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_parent) m_parent->DetachChild(this);
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    MarkStale();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
-        m_localScale =
-            m_parent ? Vector3::Scale(worldScale, SafeInverseScale(m_parent->lossyScale())) : worldScale;
+        setLocalScale(m_parent ? Vector3::Scale(worldScale, SafeInverseScale(m_parent->lossyScale()))
+                               : worldScale);
     }
     m_owner.OnHierarchyActiveChanged(wasActive);
     return true;

@@ -9,7 +9,8 @@ namespace bg {
 
 class SceneObject;
 
-// Position, rotation and scale relative to the parent; world values are composed on demand.
+// Position, rotation and scale relative to the parent. World values are composed on demand and kept
+// until this transform or one above it changes.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : m_owner(owner) {}
@@ -19,13 +20,22 @@ public:
     SceneObject& gameObject() const { return m_owner; }
 
     const Vector3& localPosition() const { return m_localPosition; }
-    void setLocalPosition(const Vector3& p) { m_localPosition = p; }
+    void setLocalPosition(const Vector3& p) {
+        m_localPosition = p;
+        Changed();
+    }
     const Quaternion& localRotation() const { return m_localRotation; }
-    void setLocalRotation(const Quaternion& q) { m_localRotation = q; }
+    void setLocalRotation(const Quaternion& q) {
+        m_localRotation = q;
+        Changed();
+    }
     const Vector3& localScale() const { return m_localScale; }
-    void setLocalScale(const Vector3& s) { m_localScale = s; }
+    void setLocalScale(const Vector3& s) {
+        m_localScale = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void setLocalEulerAngles(const Vector3& e) { m_localRotation = Quaternion::Euler(e.x, e.y, e.z); }
+    void setLocalEulerAngles(const Vector3& e) { setLocalRotation(Quaternion::Euler(e.x, e.y, e.z)); }
 
     Vector3 position() const;
     void setPosition(const Vector3& world);
@@ -70,6 +80,12 @@ private:
     friend class SceneObject;
     friend class Engine;
     void DetachChild(Transform* child);
+    // A stale world value here means stale ones in the whole subtree, so marking stops at one.
+    void Changed() {
+        if (!m_worldStale) MarkStale();
+    }
+    void MarkStale();
+    void UpdateWorld() const;
 
     SceneObject& m_owner;
     Transform* m_parent = nullptr;
@@ -77,6 +93,10 @@ private:
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{0, 0, 0, 1};
     Vector3 m_localScale{1, 1, 1};
+    mutable bool m_worldStale = true;
+    mutable Vector3 m_worldPosition;
+    mutable Quaternion m_worldRotation;
+    mutable Vector3 m_worldScale;
 };
 
 }  // namespace bg

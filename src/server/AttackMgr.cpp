@@ -73,22 +73,67 @@ int32_t SquareOf(float world) {
     return static_cast<int32_t>(std::floor(world));
 }
 
-int64_t SquareKey(int32_t x, int32_t z) {
-    return (static_cast<int64_t>(x) << 32) | static_cast<uint32_t>(z);
+constexpr int32_t kSquaresMargin = 8;      // room around the squares in use, so growing is rare
+constexpr int32_t kMaxSquaresSide = 1024;  // squares per side at most
+
+// One side of the squares' grid (its first square and count) grown to take in v, with a margin;
+// past the bound it keeps the squares it had and grows towards v as far as it may.
+void FitSide(int32_t& first, int32_t& count, int32_t v) {
+    int64_t lo = count ? std::min<int64_t>(v, first) : v;
+    int64_t hi = count ? std::max<int64_t>(v, int64_t{first} + count - 1) : v;
+    lo -= kSquaresMargin;
+    hi += kSquaresMargin;
+    if (hi - lo + 1 > kMaxSquaresSide) {
+        if (v < first)
+            lo = hi - kMaxSquaresSide + 1;
+        else
+            hi = lo + kMaxSquaresSide - 1;
+    }
+    first = static_cast<int32_t>(lo);
+    count = static_cast<int32_t>(hi - lo + 1);
 }
 
 }  // namespace
 
+size_t AttackMgr::SquareIndex(int32_t x, int32_t z) {
+    const int64_t col = std::clamp<int64_t>(int64_t{x} - s_squaresX, 0, s_squaresWidth - 1);
+    const int64_t row = std::clamp<int64_t>(int64_t{z} - s_squaresZ, 0, s_squaresDepth - 1);
+    return static_cast<size_t>(row * s_squaresWidth + col);
+}
+
+// Grows the grid to take in the square (as far as the bound allows) and files every balloon again;
+// false when it already did.
+bool AttackMgr::FitSquares(int32_t x, int32_t z) {
+    const bool empty = s_squaresWidth == 0;
+    const auto inside = [](int64_t v, int32_t first, int32_t count) {
+        return v >= first && v < first + count;
+    };
+    const bool fitsX = !empty && (inside(x, s_squaresX, s_squaresWidth) || s_squaresWidth == kMaxSquaresSide);
+    const bool fitsZ = !empty && (inside(z, s_squaresZ, s_squaresDepth) || s_squaresDepth == kMaxSquaresSide);
+    if (fitsX && fitsZ) return false;
+    if (!fitsX) FitSide(s_squaresX, s_squaresWidth, x);
+    if (!fitsZ) FitSide(s_squaresZ, s_squaresDepth, z);
+    s_balloonSquares.assign(static_cast<size_t>(s_squaresWidth) * s_squaresDepth, {});
+    for (auto& entry : s_dictBalloonInfo) {
+        BalloonAttackInfo& info = entry.second;
+        info.square = SquareIndex(SquareOf(info.posWorld.x), SquareOf(info.posWorld.z));
+        s_balloonSquares[info.square].push_back(&entry);
+    }
+    return true;
+}
+
 bool AttackMgr::IsTouchBalloon(const Vector3& posWorld, float touchRadius, TEAM roleTeam,
                                std::string& guidAttacker) {
+    if (s_balloonSquares.empty()) return false;
     // A little beyond the widest reach, so that rounding never leaves a touching square out.
     const float range = touchRadius + s_widestBalloon + 0.01f;
+    const size_t lo = SquareIndex(SquareOf(posWorld.x - range), SquareOf(posWorld.z - range));
+    const size_t hi = SquareIndex(SquareOf(posWorld.x + range), SquareOf(posWorld.z + range));
+    const size_t width = static_cast<size_t>(s_squaresWidth);
     const BalloonEntry* first = nullptr;
-    for (int32_t x = SquareOf(posWorld.x - range); x <= SquareOf(posWorld.x + range); ++x)
-        for (int32_t z = SquareOf(posWorld.z - range); z <= SquareOf(posWorld.z + range); ++z) {
-            auto square = s_balloonSquares.find(SquareKey(x, z));
-            if (square == s_balloonSquares.end()) continue;
-            for (const BalloonEntry* entry : square->second) {
+    for (size_t row = lo / width; row <= hi / width; ++row)
+        for (size_t col = lo % width; col <= hi % width; ++col)
+            for (const BalloonEntry* entry : s_balloonSquares[row * width + col]) {
                 const BalloonAttackInfo& info = entry->second;
                 if (first && first->second.order < info.order) continue;
                 const float dx = info.posWorld.x - posWorld.x;
@@ -96,35 +141,33 @@ bool AttackMgr::IsTouchBalloon(const Vector3& posWorld, float touchRadius, TEAM 
                 const float reach = info.touchRadius + touchRadius;
                 if (info.team != roleTeam && dx * dx + dz * dz <= reach * reach) first = entry;
             }
-        }
     if (!first) return false;
     guidAttacker = first->first;
     return true;
 }
 
 void AttackMgr::Unfile(const BalloonEntry& entry) {
-    auto square = s_balloonSquares.find(entry.second.square);
-    if (square == s_balloonSquares.end()) return;
-    std::erase(square->second, &entry);
-    if (square->second.empty()) s_balloonSquares.erase(square);
+    std::erase(s_balloonSquares[entry.second.square], &entry);
 }
 
 void AttackMgr::UpdateBalloonPos(const std::string& guidRole, const Vector3& posWorld, TEAM team,
                                  float touchRadius) {
     auto [it, added] = s_dictBalloonInfo.try_emplace(guidRole);
     BalloonAttackInfo& info = it->second;
-    const int64_t square = SquareKey(SquareOf(posWorld.x), SquareOf(posWorld.z));
-    if (added) {
-        info.order = s_nextBalloonOrder++;
-    } else if (info.square != square) {
-        Unfile(*it);
-    }
-    if (added || info.square != square) s_balloonSquares[square].push_back(&*it);
+    if (added) info.order = s_nextBalloonOrder++;
     info.team = team;
     info.posWorld = posWorld;
     info.touchRadius = touchRadius;
-    info.square = square;
     s_widestBalloon = std::max(s_widestBalloon, touchRadius);
+    const int32_t x = SquareOf(posWorld.x), z = SquareOf(posWorld.z);
+    if (FitSquares(x, z)) return;  // every balloon, this one too, filed again
+    const size_t square = SquareIndex(x, z);
+    if (!added) {
+        if (square == info.square) return;
+        Unfile(*it);
+    }
+    info.square = square;
+    s_balloonSquares[square].push_back(&*it);
 }
 
 void AttackMgr::RemoveBalloonInfo(const std::string& guidRole) {
@@ -138,6 +181,7 @@ void AttackMgr::Reset() {
     s_dictExplodeInfo.clear();
     s_dictBalloonInfo.clear();
     s_balloonSquares.clear();
+    s_squaresX = s_squaresZ = s_squaresWidth = s_squaresDepth = 0;
     s_nextBalloonOrder = 0;
     s_widestBalloon = 0;
 }

@@ -28,7 +28,7 @@ struct BalloonAttackInfo {
     Vector3 posWorld;
     float touchRadius = 0;  // how far its model reaches on the ground
     uint64_t order = 0;     // registration order: the first registered wins a touch
-    int64_t square = 0;     // the ground square it is filed under
+    size_t square = 0;      // the ground square it is filed under (an index of the squares' grid)
 };
 
 class AttackMgr {
@@ -62,13 +62,19 @@ private:
     using BalloonEntry = std::pair<const std::string, BalloonAttackInfo>;
 
     static const std::vector<BombAttackInfo>* CellEntries(const Vector2& posGrid);
+    static size_t SquareIndex(int32_t x, int32_t z);
+    static bool FitSquares(int32_t x, int32_t z);
     static void Unfile(const BalloonEntry& entry);
 
     static inline GridDict<std::vector<BombAttackInfo>> s_dictExplodeInfo;
     // Balloons filed by the unit ground square under their centre, so that a touch looks only at
-    // the squares within reach instead of at every balloon.
+    // the squares within reach instead of at every balloon. The squares are a grid that grows to
+    // take in every balloon up to a bounded size; one further out is filed at the nearest edge
+    // square, where every touch that could reach it also looks.
     static inline std::unordered_map<std::string, BalloonAttackInfo> s_dictBalloonInfo;
-    static inline std::unordered_map<int64_t, std::vector<const BalloonEntry*>> s_balloonSquares;
+    static inline std::vector<std::vector<const BalloonEntry*>> s_balloonSquares;
+    static inline int32_t s_squaresX = 0, s_squaresZ = 0;  // the grid's first square
+    static inline int32_t s_squaresWidth = 0, s_squaresDepth = 0;
     static inline uint64_t s_nextBalloonOrder = 0;
     static inline float s_widestBalloon = 0;  // the largest touch radius registered since the reset
 };

@@ -198,6 +198,34 @@ TEST_F(AttackRegistry, TouchFindsTheFirstBalloonAmongMany) {
     }
 }
 
+// Balloons thousands of squares apart, further than the squares the registry keeps: the ones beyond
+// share an edge square, and each touch still finds its own balloon and only that.
+TEST_F(AttackRegistry, TouchReachesBalloonsFarApart) {
+    AttackMgr::UpdateBalloonPos("home", {1.5f, 0, 1.5f}, TEAM::NEUTRAL, 0.3f);
+    AttackMgr::UpdateBalloonPos("east", {5000.5f, 0, 1.5f}, TEAM::NEUTRAL, 0.3f);
+    AttackMgr::UpdateBalloonPos("east2", {5003.5f, 0, 1.5f}, TEAM::NEUTRAL, 0.3f);
+    AttackMgr::UpdateBalloonPos("southwest", {-3000.5f, 0, -7000.5f}, TEAM::NEUTRAL, 0.3f);
+    struct Case {
+        Vector3 pos;
+        const char* attacker;  // "": no touch
+    };
+    const Case cases[] = {
+        {{1.5f, 0, 1.8f}, "home"}, {{5000.5f, 0, 1.8f}, "east"},           {{5003.5f, 0, 1.2f}, "east2"},
+        {{5001.8f, 0, 1.5f}, ""},  {{-3000.5f, 0, -7000.2f}, "southwest"}, {{-3000.5f, 0, 1.5f}, ""},
+        {{600.5f, 0, 1.5f}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string attacker;
+        EXPECT_EQ(AttackMgr::IsTouchBalloon(c.pos, 0.3f, TEAM::TEAM1, attacker), *c.attacker != 0) << c.pos.x;
+        EXPECT_EQ(attacker, c.attacker) << c.pos.x;
+    }
+    AttackMgr::UpdateBalloonPos("east", {1.5f, 0, 1.9f}, TEAM::NEUTRAL, 0.3f);  // flies home, later in order
+    std::string attacker;
+    ASSERT_TRUE(AttackMgr::IsTouchBalloon({1.5f, 0, 1.7f}, 0.3f, TEAM::TEAM1, attacker));
+    EXPECT_EQ(attacker, "home");
+    EXPECT_FALSE(AttackMgr::IsTouchBalloon({5000.5f, 0, 1.5f}, 0.3f, TEAM::TEAM1, attacker));
+}
+
 TEST_F(AttackRegistry, ResetForgetsTheLastMatch) {
     AttackMgr::AddExplodePos({1, 1}, TEAM::TEAM1, "p1", DIR::NONE);
     AttackMgr::UpdateBalloonPos("b", {1.5f, 0, 1.5f}, TEAM::NEUTRAL, 0.3f);
