@@ -3,12 +3,17 @@
 // players, a stage-sized map); the two clients here register as players, and one sends pad moves
 // at random moments of the host's frame while the other waits for the relay, both waiting on their
 // sockets in between as a game's loop does. Beside each intent, in the same run, the same trip
-// through a bare transport server in this process, pumped without pause: the raw ENet round trip. Argument 1:
+// through a bare transport server in this process, pumped without pause: the raw ENet round trip;
+// and a plain UDP echo through a child process asleep on its socket, the machine's own cost of
+// waking a process (what the host's trip cannot be faster than). Argument 1:
 // the host waits on its sockets between frames, as the game's loop does; 0: it sleeps between frames instead,
 // so that a message waits for the next frame.
 #include <benchmark/benchmark.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +48,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kHostPort = 47980;
 constexpr int kRawPort = 47985;
+constexpr int kEchoPort = 47986;
 constexpr const char* kLoopback = "127.0.0.1";
 constexpr auto kDeadline = std::chrono::seconds(5);
 
@@ -71,6 +77,30 @@ constexpr auto kDeadline = std::chrono::seconds(5);
     });
     engine.Run();
     _exit(0);
+}
+
+sockaddr_in LoopbackAddress(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, kLoopback, &address.sin_addr);
+    return address;
+}
+
+// The echo's process: sends every datagram back until `lifeline` closes, asleep in between.
+[[noreturn]] void RunEcho(int lifeline) {
+    const int sock = socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in address = LoopbackAddress(kEchoPort);
+    if (sock < 0 || bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) _exit(1);
+    for (;;) {
+        pollfd fds[2] = {{sock, POLLIN, 0}, {lifeline, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 || fds[1].revents) _exit(0);
+        char byte[64];
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t got = recvfrom(sock, byte, sizeof byte, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (got > 0) sendto(sock, byte, static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+    }
 }
 
 // Pumps every endpoint of this process until done() holds; false after the deadline.
@@ -106,24 +136,25 @@ double Percentile(std::vector<double> micros, int percent) {
     return micros[std::min(micros.size() - 1, micros.size() * static_cast<size_t>(percent) / 100)];
 }
 
-// The child host, ended and reaped on every way out of the benchmark.
-struct HostProcess {
+// A child process (the host, the echo), ended and reaped on every way out of the benchmark.
+struct ChildProcess {
     pid_t pid = -1;
     int lifeline = -1;  // our end of the pipe
 
-    bool Start(bool waitOnSockets) {
+    bool Start(const std::function<void(int lifeline)>& run) {
         int fds[2];
         if (pipe(fds) != 0) return false;
         pid = fork();
         if (pid == 0) {
             close(fds[1]);
-            RunHost(fds[0], waitOnSockets);
+            run(fds[0]);
+            _exit(0);
         }
         close(fds[0]);
         lifeline = fds[1];
         return pid > 0;
     }
-    ~HostProcess() {
+    ~ChildProcess() {
         if (lifeline >= 0) close(lifeline);
         if (pid <= 0) return;
         // It quits within a frame of seeing the pipe closed; one that does not is killed.
@@ -140,9 +171,11 @@ struct HostProcess {
 };
 
 void BM_RelayThroughHost(benchmark::State& state) {
-    HostProcess host;
-    if (!host.Start(state.range(0) != 0)) {
-        state.SkipWithError("no host process");
+    ChildProcess host, echo;
+    const bool waitOnSockets = state.range(0) != 0;
+    if (!host.Start([waitOnSockets](int lifeline) { RunHost(lifeline, waitOnSockets); }) ||
+        !echo.Start(RunEcho)) {
+        state.SkipWithError("no host or echo process");
         return;
     }
     // The host takes a moment to start listening: clients that time out try again.
@@ -207,9 +240,36 @@ void BM_RelayThroughHost(benchmark::State& state) {
         return;
     }
 
+    const int echoSocket = socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in echoAddress = LoopbackAddress(kEchoPort);
+    if (echoSocket < 0 ||
+        connect(echoSocket, reinterpret_cast<const sockaddr*>(&echoAddress), sizeof echoAddress) != 0) {
+        state.SkipWithError("no echo socket");
+        return;
+    }
+    // The echo binds in its own time: a ping unanswered for 100 ms is sent again.
+    const auto echoTrip = [echoSocket](int waitMs) {
+        const char ping = 1;
+        char pong = 0;
+        pollfd reply{echoSocket, POLLIN, 0};
+        return send(echoSocket, &ping, 1, 0) == 1 && poll(&reply, 1, waitMs) == 1 &&
+               recv(echoSocket, &pong, 1, 0) == 1;
+    };
+    bool echoReady = false;
+    for (int attempt = 0; attempt < 50 && !echoReady; ++attempt)
+        echoReady = echoTrip(100);
+    if (!echoReady) {
+        state.SkipWithError("the echo process did not answer");
+        close(echoSocket);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (char late = 0; recv(echoSocket, &late, 1, MSG_DONTWAIT) == 1;) {
+    }  // answers to pings sent again
+
     std::mt19937 rng(1);
     std::uniform_real_distribution<double> gap(0.0, 1.0 / 60);  // anywhere in the host's frame
-    std::vector<double> micros, rawMicros;
+    std::vector<double> micros, rawMicros, echoMicros;
     for (auto _ : state) {
         state.PauseTiming();
         const auto sendAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -234,11 +294,21 @@ void BM_RelayThroughHost(benchmark::State& state) {
             return;
         }
         rawMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        start = Clock::now();
+        if (!echoTrip(1000)) {
+            state.SkipWithError("an echo was lost");
+            close(echoSocket);
+            return;
+        }
+        echoMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
+    close(echoSocket);
     state.counters["p50_us"] = Percentile(micros, 50);
     state.counters["p99_us"] = Percentile(micros, 99);
     state.counters["raw_p50_us"] = Percentile(rawMicros, 50);
     state.counters["raw_p99_us"] = Percentile(rawMicros, 99);
+    state.counters["echo_p50_us"] = Percentile(echoMicros, 50);
+    state.counters["echo_p99_us"] = Percentile(echoMicros, 99);
     for (auto* client : {sender.get(), receiver.get(), rawSender.get(), rawReceiver.get()})
         client->Shutdown();
     raw->Shutdown();

@@ -263,7 +263,7 @@ void Engine::DestroyObjectNow(SceneObject* obj) {
     CollectSubtree(obj, subtree);
     if (Transform* parent = obj->transform().parent()) parent->DetachChild(&obj->transform());
     obj->transform().m_parent = nullptr;
-    obj->transform().MarkStale();
+    obj->transform().Changed();
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         SceneObject* o = *it;
         for (auto& c : o->m_components) {

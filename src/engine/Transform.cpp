@@ -12,10 +12,9 @@ Vector3 SafeInverseScale(const Vector3& s) {
 }
 }  // namespace
 
-void Transform::MarkStale() {
-    m_worldStale = true;
-    for (Transform* child : m_children)
-        child->Changed();
+void Transform::EnsureWorld() const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t->m_changedAt > m_worldMadeAt) return UpdateWorld();
 }
 
 // The same operations in the same order as composing each value through the parents every time,
@@ -27,18 +26,18 @@ void Transform::UpdateWorld() const {
         m_worldScale = m_localScale;
     } else {
         const Transform& p = *m_parent;
-        if (p.m_worldStale) p.UpdateWorld();
+        p.EnsureWorld();
         m_worldPosition =
             p.m_worldPosition + p.m_worldRotation * Vector3::Scale(p.m_worldScale, m_localPosition);
         m_worldRotation = p.m_worldRotation * m_localRotation;
         m_worldScale = Vector3::Scale(p.m_worldScale, m_localScale);
     }
-    m_worldStale = false;
+    m_worldMadeAt = s_changeClock;
 }
 
 Vector3 Transform::position() const {
     if (!m_parent) return m_localPosition;
-    if (m_worldStale) UpdateWorld();
+    EnsureWorld();
     return m_worldPosition;
 }
 
@@ -48,7 +47,7 @@ void Transform::setPosition(const Vector3& world) {
 
 Quaternion Transform::rotation() const {
     if (!m_parent) return m_localRotation;
-    if (m_worldStale) UpdateWorld();
+    EnsureWorld();
     return m_worldRotation;
 }
 
@@ -58,7 +57,7 @@ void Transform::setRotation(const Quaternion& world) {
 
 Vector3 Transform::lossyScale() const {
     if (!m_parent) return m_localScale;
-    if (m_worldStale) UpdateWorld();
+    EnsureWorld();
     return m_worldScale;
 }
 
@@ -110,7 +109,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_parent) m_parent->DetachChild(this);
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
-    MarkStale();
+    Changed();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -80,11 +81,11 @@ private:
     friend class SceneObject;
     friend class Engine;
     void DetachChild(Transform* child);
-    // A stale world value here means stale ones in the whole subtree, so marking stops at one.
-    void Changed() {
-        if (!m_worldStale) MarkStale();
-    }
-    void MarkStale();
+    // Marks a change of this transform's own values or parent: the world values kept here and below
+    // are stale once they were made before it. Nothing below is touched, so a change costs the same
+    // for a transform with many descendants.
+    void Changed() { m_changedAt = ++s_changeClock; }
+    void EnsureWorld() const;
     void UpdateWorld() const;
 
     SceneObject& m_owner;
@@ -93,7 +94,9 @@ private:
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{0, 0, 0, 1};
     Vector3 m_localScale{1, 1, 1};
-    mutable bool m_worldStale = true;
+    static inline thread_local uint64_t s_changeClock = 0;
+    uint64_t m_changedAt = ++s_changeClock;
+    mutable uint64_t m_worldMadeAt = 0;  // the change clock when the world values were made
     mutable Vector3 m_worldPosition;
     mutable Quaternion m_worldRotation;
     mutable Vector3 m_worldScale;
