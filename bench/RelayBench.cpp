@@ -8,8 +8,8 @@
 // waking a process (what the host's trip cannot be faster than). Argument 1:
 // the host waits on its sockets between frames, as the game's loop does; 0: it sleeps between frames instead,
 // so that a message waits for the next frame.
-#include <benchmark/benchmark.h>
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -98,8 +98,10 @@ sockaddr_in LoopbackAddress(int port) {
         char byte[64];
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
-        const ssize_t got = recvfrom(sock, byte, sizeof byte, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (got > 0) sendto(sock, byte, static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+        const ssize_t got =
+            recvfrom(sock, byte, sizeof byte, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (got > 0)
+            sendto(sock, byte, static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
     }
 }
 
