@@ -7,15 +7,19 @@
 #include <fmt/format.h>
 
 #include "app/ConsoleLine.h"
+#include "core/AppConst.h"
 #include "engine/Engine.h"
 #include "engine/Enum.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "net/CPlayerInfoMgr.h"
+#include "net/GameFunc.h"
+#include "net/MsgDefine.h"
 #include "net/NetworkFunc.h"
 #include "net/NetworkMgr.h"
 #include "progress/UserDataMgr.h"
 #include "server/ComputerBomberMgr.h"
+#include "server/TeamInfoUtility.h"
 #include "ui/DlgHostRoom.h"
 #include "ui/DlgLanGame.h"
 #include "ui/UIManager.h"
@@ -143,6 +147,7 @@ void AutoGuest::Update() {
     const auto& client = NetworkMgr::Instance().client();
     if (client && client->isConnected()) {
         m_askedAt = now;
+        if (now >= m_nextTeamPickAt) PickFreeTeam();
         return;
     }
     if (m_askedAt >= 0 && now - m_askedAt < LOST_SECONDS) return;
@@ -183,6 +188,39 @@ void AutoGuest::Join(const LanServerInfo& room) {
     UIManager& ui = UIManager::Instance();
     ui.CloseDialog<DlgLanGame>();
     if (DlgHostRoom* dialog = ui.OpenDialog<DlgHostRoom>()) dialog->SetHostMode(false);
+}
+
+// In a versus room, as a person would on its line: off a team another player has, onto one nobody
+// plays on, so that the match has as many sides as it can.
+void AutoGuest::PickFreeTeam() {
+    if (GlobalData::gameMode != GAME_MODE::VERSUS || Game::Instance()->gameState() != GAME_STATE::NONE)
+        return;
+    const CPlayerInfoMgr& players = CPlayerInfoMgr::Instance();
+    CTeamInfo own;
+    if (!players.GetTeamInfo(GlobalData::HeroId, own) || own.team == TEAM::NONE) return;
+    bool taken[AppConst::MAX_TEAM] = {};
+    bool shared = false;
+    for (const CPlayerInfo& player : players.AllPlayerInfo()) {
+        CTeamInfo team;
+        if (!players.GetTeamInfo(player.guidPlayer, team) || team.team == TEAM::NONE) continue;
+        const int value = TeamInfoUtility::Team2Value(team.team);
+        if (value >= 0 && value < AppConst::MAX_TEAM) taken[value] = true;
+        shared = shared || (player.guidPlayer != GlobalData::HeroId && team.team == own.team);
+    }
+    if (!shared) return;
+    for (int value = 0; value < AppConst::MAX_TEAM; ++value) {
+        if (taken[value]) continue;
+        MsgTeamInfo msg;
+        msg.guid = own.guid;
+        msg.team = TeamInfoUtility::Value2Team(value);
+        msg.roleType = own.roleType;
+        msg.color = own.color;
+        GameFunc::SendMsg(MsgDefine::UpdateTeamInfo, msg);
+        Announce(fmt::format("takes {0}, which nobody plays on", EnumName(msg.team)));
+        // The host's answer comes back before another look.
+        m_nextTeamPickAt = Time::unscaledTime() + 1;
+        return;
+    }
 }
 
 // A pilot for each match played, and the match's last line when it is left after its end.

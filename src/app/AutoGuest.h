@@ -1,11 +1,11 @@
 #pragma once
 // A guest that plays by itself (`blastgrid --lan-guest`): the game as a player starts it, which
 // joins a LAN room (the first one heard by discovery, or the address given), opens the room's
-// dialog as the LAN dialog does, and lets the autopilot of a normal computer bomber steer its
-// bomber in every match of the room, through the intents the game pad sends. Whenever it is out of
-// a room (refused, the room gone, no way back into a match) it searches and joins again; a game
-// restarted in the middle of a match gets back in by its rejoin ticket first. One line per event on
-// stdout (also in its log), the end of each match as the dedicated host writes it.
+// dialog as the LAN dialog does, takes a versus team nobody plays on there, and lets the autopilot of a
+// normal computer bomber steer its bomber in every match of the room, through the intents the game pad sends.
+// Whenever it is out of a room (refused, the room gone, no way back into a match) it searches and joins
+// again; a game restarted in the middle of a match gets back in by its rejoin ticket first. One line per
+// event on stdout (also in its log), the end of each match as the dedicated host writes it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +47,7 @@ private:
     void StopSearch();
     void OnRoomHeard(const LanServerInfo& info);
     void Join(const LanServerInfo& room);
+    void PickFreeTeam();
     void FollowMatch();
     void Steer();
     void StopSteering();
@@ -58,6 +59,7 @@ private:
     std::optional<LanServerInfo> m_heard;
     double m_askedAt = -1;  // unscaled time the last connection was asked for
     double m_nextSearchAt = 0;
+    double m_nextTeamPickAt = 0;
     GAME_STATE m_state = GAME_STATE::NONE;
     std::string m_team;  // the hero's team in the match it plays, for its last line; empty: none
 };
