@@ -1,7 +1,5 @@
 #include "input/ControlTexts.h"
 
-#include <algorithm>
-
 #include "progress/StringDataMgr.h"
 
 namespace bg {
@@ -108,9 +106,9 @@ std::string ControlTexts::Conflict(const InputBindings& bindings, InputAction ac
     const ActionBinding& mine = bindings.Get(action);
     const ActionBinding& theirs = bindings.Get(others.front());
     std::string what = InputBindings::PadLabel(mine.padButton);
-    for (KeyCode key : mine.keys)
-        if (key != KeyCode::None && std::ranges::find(theirs.keys, key) != theirs.keys.end()) {
-            what = InputBindings::KeyLabel(key);
+    for (size_t slot = 0; slot < ActionBinding::kKeySlots; ++slot)
+        if (mine.SharesSlot(slot, theirs)) {
+            what = InputBindings::KeyLabel(mine.keys[slot]);
             break;
         }
     return Text("Conflict", what, ActionName(action), ActionName(others.front()));

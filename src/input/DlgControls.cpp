@@ -142,15 +142,8 @@ std::string DlgControls::SlotText(InputAction action, size_t slot) const {
 bool DlgControls::SlotInConflict(InputAction action, size_t slot) const {
     const InputBindings& bindings = InputBindings::Instance();
     const ActionBinding& mine = bindings.Get(action);
-    for (InputAction other : bindings.Conflicts(action)) {
-        const ActionBinding& theirs = bindings.Get(other);
-        if (slot == kPadSlot) {
-            if (mine.padButton != PadButton::Guide && mine.padButton == theirs.padButton) return true;
-        } else if (mine.keys[slot] != KeyCode::None &&
-                   std::ranges::find(theirs.keys, mine.keys[slot]) != theirs.keys.end()) {
-            return true;
-        }
-    }
+    for (InputAction other : bindings.Conflicts(action))
+        if (mine.SharesSlot(slot, bindings.Get(other))) return true;
     return false;
 }
 

@@ -23,7 +23,7 @@ public:
     static auto Attributes() { return std::make_tuple(TemplatePathAttribute{"UIPrefabs/DlgControls"}); }
 
     // Slots of a line: the two keys, then the controller button.
-    static constexpr size_t kPadSlot = ActionBinding::kKeySlots;
+    static constexpr size_t kPadSlot = ActionBinding::kPadSlot;
     static constexpr size_t kSlots = kPadSlot + 1;
 
     // Waits for the new key or button of the action's slot.

@@ -24,9 +24,9 @@ bool Any(const ActionBinding& b) {
 }
 
 bool Shares(const ActionBinding& a, const ActionBinding& b) {
-    for (KeyCode key : a.keys)
-        if (key != KeyCode::None && std::ranges::find(b.keys, key) != b.keys.end()) return true;
-    return a.padButton != PadButton::Guide && a.padButton == b.padButton;
+    for (size_t slot = 0; slot <= ActionBinding::kPadSlot; ++slot)
+        if (a.SharesSlot(slot, b)) return true;
+    return false;
 }
 
 // One action's stored entry, or none when it is damaged.
@@ -107,6 +107,11 @@ void InputBindings::ResetToDefaults() {
     Store();
 }
 
+bool ActionBinding::SharesSlot(size_t slot, const ActionBinding& other) const {
+    if (slot == kPadSlot) return padButton != PadButton::Guide && padButton == other.padButton;
+    return keys[slot] != KeyCode::None && std::ranges::find(other.keys, keys[slot]) != other.keys.end();
+}
+
 std::vector<InputAction> InputBindings::Conflicts(InputAction action) const {
     std::vector<InputAction> out;
     for (InputAction other : EnumValues<InputAction>())
@@ -132,12 +137,6 @@ bool InputBindings::KeyHeld(InputAction action) const {
     ActionBinding keysOnly = Get(action);
     keysOnly.padButton = PadButton::Guide;
     return Any<Input::GetKey, Input::GetPadButton>(keysOnly);
-}
-
-bool InputBindings::PadHeld(InputAction action) const {
-    ActionBinding padOnly = Get(action);
-    padOnly.keys.fill(KeyCode::None);
-    return Any<Input::GetKey, Input::GetPadButton>(padOnly);
 }
 
 std::string InputBindings::KeyLabel(KeyCode key) {

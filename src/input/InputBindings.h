@@ -23,9 +23,13 @@ BG_DEFINE_ENUM(InputAction, BG_INPUT_ACTION)
 
 struct ActionBinding {
     static constexpr size_t kKeySlots = 2;
+    static constexpr size_t kPadSlot = kKeySlots;  // the slot after the keys: the controller button
     std::array<KeyCode, kKeySlots> keys{KeyCode::None, KeyCode::None};
     // PadButton::Guide stands for none: the system keeps that button for itself.
     PadButton padButton = PadButton::Guide;
+
+    // Whether the key in `slot` (or, at kPadSlot, the button) plays `other` as well.
+    bool SharesSlot(size_t slot, const ActionBinding& other) const;
 
     bool operator==(const ActionBinding&) const = default;
 };
@@ -47,7 +51,6 @@ public:
 
     // The other actions that share a key or the controller button with this one.
     std::vector<InputAction> Conflicts(InputAction action) const;
-    bool HasConflict(InputAction action) const { return !Conflicts(action).empty(); }
     // Keys and buttons the player cannot take for an action: they leave dialogs, switch full screen
     // or belong to the system.
     static bool IsReservedKey(KeyCode key);
@@ -56,8 +59,6 @@ public:
     bool Held(InputAction action) const;
     bool Down(InputAction action) const;
     bool Up(InputAction action) const;
-    // Whether the action's controller button is held on a controller.
-    bool PadHeld(InputAction action) const;
     // Whether one of its keys is held.
     bool KeyHeld(InputAction action) const;
 

@@ -53,6 +53,18 @@ bool IsMatchPlaying() {
     return GameServer::HasInstance() && GameServer::Instance()->gameState() == GAME_STATE::PLAYING;
 }
 
+// The computer's last move would carry the bomber on, on every device but the returning one, which
+// shows it standing: it stops everywhere, at the place the host has it.
+void StopWhereItStands(const std::string& guid) {
+    const Role* bomber = RoleMgr::Instance().GetRole(guid);
+    if (!bomber) return;
+    MsgPlayerMove stop;
+    stop.guid = guid;
+    stop.posWorld = bomber->transform().position();
+    stop.dierction = Vector2(0, 0);
+    Server().SendToAll(MsgDefine::PlayerMove, stop);
+}
+
 }  // namespace
 
 ReconnectMgr& ReconnectMgr::Instance() {
@@ -131,18 +143,6 @@ void ReconnectMgr::OnReconnect(const MsgMatchSecret& msg, NetMessage& netMsg) {
     StopWhereItStands(msg.guid);
     Log::Info("ReconnectMgr: {0} is back on connection {1} and steers its bomber again.", msg.guid,
               netMsg.connectionId);
-}
-
-// The computer's last move would carry the bomber on, on every device but the returning one, which
-// shows it standing: it stops everywhere, at the place the host has it.
-void ReconnectMgr::StopWhereItStands(const std::string& guid) {
-    const Role* bomber = RoleMgr::Instance().GetRole(guid);
-    if (!bomber) return;
-    MsgPlayerMove stop;
-    stop.guid = guid;
-    stop.posWorld = bomber->transform().position();
-    stop.dierction = Vector2(0, 0);
-    Server().SendToAll(MsgDefine::PlayerMove, stop);
 }
 
 // The match as the host's own client shows it now, in the messages a joining client is sent for a

@@ -45,7 +45,6 @@ private:
     };
     void Release(const std::string& guid);
     void SendMatchState(int32_t connectionId) const;
-    static void StopWhereItStands(const std::string& guid);
 
     tsl::ordered_map<std::string, std::string> m_secrets;
     tsl::ordered_map<std::string, Kept> m_kept;
