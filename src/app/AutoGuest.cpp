@@ -255,11 +255,8 @@ void AutoGuest::Steer() {
             other.team != own.team)
             rivals.push_back(player.guidPlayer);
     }
-    auto* pilot = SceneObject::Create("AutoGuestPilot")->AddComponent<Autopilot>();
-    pilot->Steer(GlobalData::HeroId, {TEAM::NEUTRAL});
-    pilot->SetRivals(std::move(rivals));
-    pilot->SetSkill(ComputerBomberMgr::SkillOf(BOT_LEVEL::NORMAL));
-    m_pilot = Ref<Autopilot>(pilot);
+    m_pilot = ComputerBomberMgr::MakePilot("AutoGuestPilot", GlobalData::HeroId, std::move(rivals),
+                                           BOT_LEVEL::NORMAL);
     m_team = EnumName(own.team);
     Announce(fmt::format("playing {0} as {1} ({2})", EnumName(GlobalData::gameMode),
                          UserDataMgr::Instance().GetUserName(), m_team));

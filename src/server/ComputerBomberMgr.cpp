@@ -148,7 +148,12 @@ Ref<Autopilot> ComputerBomberMgr::MakePilot(const std::string& guid, BOT_LEVEL l
             other.team != own.team)
             rivals.push_back(player.guidPlayer);
     }
-    auto* pilot = SceneObject::Create("ComputerBomber")->AddComponent<Autopilot>();
+    return MakePilot("ComputerBomber", guid, std::move(rivals), level);
+}
+
+Ref<Autopilot> ComputerBomberMgr::MakePilot(const char* objectName, const std::string& guid,
+                                            std::vector<std::string> rivals, BOT_LEVEL level) {
+    auto* pilot = SceneObject::Create(objectName)->AddComponent<Autopilot>();
     pilot->Steer(guid, {TEAM::NEUTRAL});
     pilot->SetRivals(std::move(rivals));
     pilot->SetSkill(SkillOf(level));

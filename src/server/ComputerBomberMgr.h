@@ -32,6 +32,9 @@ public:
     ComputerBomberMgr& operator=(const ComputerBomberMgr&) = delete;
 
     static AutopilotSkill SkillOf(BOT_LEVEL level);
+    // A computer of `level` at the bomber of `guid`, on an object of its own, hunting `rivals`.
+    static Ref<Autopilot> MakePilot(const char* objectName, const std::string& guid,
+                                    std::vector<std::string> rivals, BOT_LEVEL level);
     // The name a computer bomber shows in the room: its number and level. Installed at start-up
     // with the device's language; plain English without it.
     static inline std::function<std::string(int number, BOT_LEVEL level)> nameOf;

@@ -125,9 +125,9 @@ private:
                    background.a == o.background.a;
         }
     };
+    // The screen's cameras when the picture was drawn, and now.
     std::vector<HeldView> m_heldViews, m_views;
-    uint64_t m_heldChanges = 0;  // of the enabled renderers when the picture was drawn  // the screen's
-                                 // cameras when the picture was drawn, and now
+    uint64_t m_heldChanges = 0;  // of the enabled renderers when the picture was drawn
 };
 
 }  // namespace bg

@@ -143,7 +143,7 @@ void UiPicture::Submit(const UiMesh& mesh, RenderBackend& backend, int width, in
     });
     if (!same || live || mesh.instances().empty()) {
         m_drawn = false;
-        mesh.Submit(backend, width, height);
+        m_last.Replay(backend);  // this frame's recording, made above
         return;
     }
     if (!m_drawn || !m_picture || m_picture->width() != width || m_picture->height() != height) {
