@@ -97,11 +97,26 @@ bool IsTeamAllowed(const MsgTeamInfo& msg, const NetMessage& netMsg) {
     return false;
 }
 
+// Sides are taken in the room: a switch during a match would carry a player over to the winners. The
+// sender is told the record it keeps, so that its device shows the side it plays on.
+bool KeepsSideDuringMatch(const MsgTeamInfo& msg, const NetMessage& netMsg) {
+    STeamInfo known;
+    if (!GameServer::HasInstance() || GameServer::Instance()->gameState() != GAME_STATE::PLAYING ||
+        !SPlayerInfoMgr::Instance().GetTeamInfo(msg.guid, known) || known.team == msg.team)
+        return true;
+    Log::Info(
+        "ServerMessage: UpdateTeamInfo for player {0} from connection {1} dropped: a match is playing "
+        "on {2}.",
+        msg.guid, netMsg.connectionId, EnumName(known.team));
+    Server().SendToClient(netMsg.connectionId, MsgDefine::UpdateTeamInfo, TeamInfoUtility::ToMsg(known));
+    return false;
+}
+
 void OnUpdateTeamInfo(const MsgTeamInfo& msg, NetMessage& netMsg) {
     // The kind recorded here is what the player is made as when the match loads.
     if (!ServerGameMessage::IsSenderOf(netMsg, msg.guid, "UpdateTeamInfo") ||
         !ServerGameMessage::IsPlayerKind(msg.roleType, msg.guid, "UpdateTeamInfo") ||
-        !IsTeamAllowed(msg, netMsg))
+        !IsTeamAllowed(msg, netMsg) || !KeepsSideDuringMatch(msg, netMsg))
         return;
     SPlayerInfoMgr::Instance().UpdateTeamInfo(TeamInfoUtility::FromMsg(msg));
     Server().SendToAll(MsgDefine::UpdateTeamInfo, msg);

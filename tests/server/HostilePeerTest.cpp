@@ -19,6 +19,7 @@
 #include "net/MsgDefine.h"
 #include "server/GameServer.h"
 #include "server/SPlayerInfoMgr.h"
+#include "server/TeamInfoUtility.h"
 #include "world/GlobalData.h"
 
 namespace bg {
@@ -205,6 +206,18 @@ const Hostile kHostile[] = {
      },
      {},
      [](HostilePeer& t) { EXPECT_EQ(t.Team("guest").roleType, ROLE_TYPE::Bomber_Normal); }},
+    {"TeamSwitchDuringTheMatch",
+     [](HostilePeer& t, RemotePlayer& g) {
+         MsgTeamInfo team = TeamInfoUtility::ToMsg(t.Team("guest"));
+         team.team = TEAM::TEAM1;  // over to the host's side
+         g.Send(MsgDefine::UpdateTeamInfo, team);
+     },
+     {"UpdateTeamInfo"},
+     [](HostilePeer& t) {
+         EXPECT_EQ(t.Team("guest").team, TEAM::TEAM2) << "it plays on the side it started on";
+         ASSERT_NE(t.guest->OwnTeam(), nullptr);
+         EXPECT_EQ(t.guest->OwnTeam()->team, TEAM::TEAM2) << "and its device is told so";
+     }},
     {"SelectRoleKind0",
      [](HostilePeer&, RemotePlayer& g) { g.Send(MsgDefine::SelectRole, Kind(0)); },
      {},
