@@ -88,6 +88,7 @@ MatchSimResult RunMatchSim(const MatchSimOptions& options) {
     // so for the next match.
     DeviceScope device;
     Random::Seed(options.seed);
+    GlobalData::drawn = false;
     ScratchDir dataDir;
     PlatformOptions platform;
     platform.dataDir = dataDir.path();

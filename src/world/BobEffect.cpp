@@ -5,6 +5,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
+#include "world/GlobalData.h"
 
 namespace bg {
 
@@ -15,6 +16,7 @@ void BobEffect::Start() {
 }
 
 void BobEffect::Update() {
+    if (!GlobalData::drawn) return;
     const auto t = static_cast<float>(Time::time());
     if (m_period > 0) {
         const float wave = std::sin(t * 2.0f * Mathf::PI / m_period + m_phase);

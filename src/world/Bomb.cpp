@@ -141,6 +141,7 @@ void Bomb::Explode(int nUpLen, int nDownLen, int nLeftLen, int nRightLen, bool b
 }
 
 void Bomb::ShowExplodeEffect(int nUpLen, int nDownLen, int nLeftLen, int nRightLen, bool bIncludeCenter) {
+    if (!GlobalData::drawn) return;
     SceneObjectPool& pool = *SceneObjectPool::Instance();
     SceneObject* root = GlobalData::explodeEffectRoot.get();
     Transform* parent = root ? &root->transform() : nullptr;

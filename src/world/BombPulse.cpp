@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
 #include "world/Bomb.h"
+#include "world/GlobalData.h"
 
 namespace bg {
 
@@ -15,6 +16,7 @@ void BombPulse::Start() {
 }
 
 void BombPulse::Update() {
+    if (!GlobalData::drawn) return;
     const Animator* animator = m_animator.get();
     const float dt = Time::deltaTime();
     if (!animator || !animator->GetBool(Bomb::S_StartUp) || dt <= 0) return;

@@ -3,6 +3,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
+#include "world/GlobalData.h"
 
 namespace bg {
 
@@ -16,6 +17,7 @@ void FlameFade::OnEnable() {
 }
 
 void FlameFade::Update() {
+    if (!GlobalData::drawn) return;
     if (m_duration <= 0) return;
     const auto life = static_cast<float>((Time::time() - m_tmBegin) / m_duration);
     const float scale =

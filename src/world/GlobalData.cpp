@@ -22,6 +22,7 @@ const DeviceScope::OnReset kReset([] {
     GlobalData::rewardGold = 0;
     GlobalData::BombParent.reset();
     GlobalData::explodeEffectRoot.reset();
+    GlobalData::drawn = true;
 });
 
 }  // namespace

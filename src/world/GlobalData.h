@@ -35,6 +35,9 @@ struct GlobalData {
     // Where bombs and blast pieces are placed; none puts them at the scene's root.
     static inline Ref<SceneObject> BombParent;
     static inline Ref<SceneObject> explodeEffectRoot;
+    // False while nothing of the match is ever drawn (the simulator): work that changes only the
+    // picture (effects, model animation, blast pieces) is left out.
+    static inline bool drawn = true;
 };
 
 }  // namespace bg

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
 #include "world/MapLayer.h"
+#include "world/GlobalData.h"
 
 namespace bg {
 namespace {
@@ -132,6 +133,7 @@ void RoleAnimation::ApplyTint(float alphaFactor, float hue, float glint) {
 }
 
 void RoleAnimation::Update() {
+    if (!GlobalData::drawn) return;
     const double now = Time::time();
     Transform& tr = transform();
     if (isDying()) {
