@@ -6,8 +6,8 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/math/Mathf.h"
-#include "world/MapLayer.h"
 #include "world/GlobalData.h"
+#include "world/MapLayer.h"
 
 namespace bg {
 namespace {

@@ -154,9 +154,10 @@ struct Board {
     bool Inside(Cell c) const { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height; }
     size_t At(Cell c) const { return static_cast<size_t>(c.y * width + c.x); }
 
-    // The enemies are the ones the role knows of; selfReach is the role's own touch radius.
-    static Board Read(const MapLayer& map, const std::vector<Role*>& known, float selfReach) {
-        Board b;
+    // The enemies are the ones the role knows of; selfReach is the role's own touch radius; roles
+    // are all of them, bombs left out. Into b, whose buffers are kept from plan to plan.
+    static void Read(Board& b, const MapLayer& map, const std::vector<Role*>& known, float selfReach,
+                     const std::vector<Role*>& roles) {
         const Vector2 size = map.GetMapSize();
         b.width = static_cast<int>(size.x);
         b.height = static_cast<int>(size.y);
@@ -177,7 +178,11 @@ struct Board {
                 b.blocked[i] = b.bomb[i] || b.wall[i] || (block && MapItem::IsStone(block->ItemType()));
                 b.item[i] = !block && map.GetHideItem(v) != nullptr;
             }
-        for (Role* role : RoleMgr::Instance().AllRole())
+        b.enemies.clear();
+        b.ids.clear();
+        b.headings.clear();
+        b.stepTimes.clear();
+        for (Role* role : roles)
             if (role->isAlive() && dynamic_cast<MakerBomber*>(role)) {
                 const Cell m = ToCell(role->posGrid());
                 if (b.Inside(m)) b.maker[b.At(m)] = 1;
@@ -201,7 +206,6 @@ struct Board {
                 if (b.Inside(c)) b.touch[b.At(c)] = 1;
             if (dynamic_cast<Balloon*>(role)) b.MarkTouch(*role, heading, selfReach);
         }
-        return b;
     }
 
     void MarkTouch(const Role& creature, Cell heading, float selfReach) {
@@ -261,38 +265,48 @@ struct FireMap {
     }
 };
 
+// One line of a flame as Bomb::WalkFlame walks it, on the board's cells: up to len cells from at
+// along step, stopping before a stone or the border, at a wall (heard of by onWall only) and after a
+// bomb.
+template <typename OnCell, typename OnWall>
+void WalkLine(const Board& b, Cell at, Cell step, int len, OnCell& onCell, OnWall& onWall) {
+    Cell c = at;
+    for (int n = 1; n <= len; ++n) {
+        c = c + step;
+        if (!b.Inside(c)) return;
+        const size_t i = b.At(c);
+        if (b.stone[i]) return;
+        if (b.wall[i]) return onWall(c);
+        onCell(c);
+        if (b.bomb[i]) return;
+    }
+}
+
+// The flame's four ways, in the order a blast takes them.
+const std::array<std::pair<DIR, Cell>, 4> kFlameWays = [] {
+    std::array<std::pair<DIR, Cell>, 4> ways{};
+    const std::array<DIR, 4> dirs{DIR::UP, DIR::RIGHT, DIR::DOWN, DIR::LEFT};
+    for (size_t k = 0; k < 4; ++k)
+        ways[k] = {dirs[k], ToCell(Direction::GetDIRVector(dirs[k]))};
+    return ways;
+}();
+
 // The cells a bomb's flame reaches (its own included) and the wall it stops at in each direction,
 // walked as the blast itself walks them.
 template <typename OnCell, typename OnWall>
 void WalkBlast(const Board& b, Cell at, int len, OnCell onCell, OnWall onWall) {
-    const auto lookAt = [&b](const Vector2& v) {
-        const Cell c = ToCell(v);
-        if (!b.Inside(c) || b.stone[b.At(c)]) return FLAME_CELL::BLOCKED;
-        if (b.wall[b.At(c)]) return FLAME_CELL::WALL;
-        return b.bomb[b.At(c)] ? FLAME_CELL::STOPPER : FLAME_CELL::OPEN;
-    };
     onCell(at);
-    for (DIR dir : {DIR::UP, DIR::RIGHT, DIR::DOWN, DIR::LEFT})
-        Bomb::WalkFlame(
-            ToVec(at), dir, len, lookAt, [&](const Vector2& v) { onCell(ToCell(v)); },
-            [&](const Vector2& v) { onWall(ToCell(v)); });
+    for (const auto& [dir, step] : kFlameWays)
+        WalkLine(b, at, step, len, onCell, onWall);
 }
 
 // The line a machine's fire takes: its cross, or its ray; every way out for one that answers fire
 // (which way it sends it on depends on where the fire came from).
 template <typename OnCell>
 void WalkMachine(const Board& b, const MachineView& m, bool answer, OnCell onCell) {
-    const auto lookAt = [&b](const Vector2& v) {
-        const Cell c = ToCell(v);
-        if (!b.Inside(c) || b.stone[b.At(c)]) return FLAME_CELL::BLOCKED;
-        if (b.wall[b.At(c)]) return FLAME_CELL::WALL;
-        return b.bomb[b.At(c)] ? FLAME_CELL::STOPPER : FLAME_CELL::OPEN;
-    };
-    for (DIR dir : {DIR::UP, DIR::RIGHT, DIR::DOWN, DIR::LEFT})
-        if (answer || m.dir == DIR::NONE || m.dir == dir)
-            Bomb::WalkFlame(
-                ToVec(m.cell), dir, m.len, lookAt, [&](const Vector2& v) { onCell(ToCell(v)); },
-                [](const Vector2&) {});
+    const auto noWall = [](Cell) {};
+    for (const auto& [dir, step] : kFlameWays)
+        if (answer || m.dir == DIR::NONE || m.dir == dir) WalkLine(b, m.cell, step, m.len, onCell, noWall);
 }
 
 FireMap Burn(const Board& b, std::vector<PlannedBomb> bombs, double now, const std::set<size_t>& burning,
@@ -434,6 +448,7 @@ public:
             m_nextPlan = 0;
             return;
         }
+        SortRoles();
         TrackBombs(now);
         TrackMachines(now);
         SpotEnemies(*self);
@@ -445,30 +460,46 @@ public:
     }
 
 private:
+    // This frame's roles, in registry order: the bombs (machines among them) and the others.
+    void SortRoles() {
+        m_bombRoles.clear();
+        m_otherRoles.clear();
+        for (Role* role : RoleMgr::Instance().AllRole())
+            if (auto* bomb = dynamic_cast<Bomb*>(role))
+                m_bombRoles.push_back(bomb);
+            else
+                m_otherRoles.push_back(role);
+    }
+
     void TrackBombs(double now) {
-        std::map<std::string, double> seen;
+        m_seenNow.clear();
         m_bombs.clear();
-        for (Role* role : RoleMgr::Instance().AllRole()) {
-            auto* bomb = dynamic_cast<Bomb*>(role);
-            if (!bomb || !bomb->isAlive() || bomb->isBlockObject()) continue;
+        for (Bomb* bomb : m_bombRoles) {
+            if (!bomb->isAlive() || bomb->isBlockObject()) continue;
             // A thrown bomb counts from the throw and burns where it comes down.
             auto* thrown = dynamic_cast<Bomb_Fly*>(bomb);
             const Cell cell = ToCell(thrown ? thrown->landingGrid() : bomb->posGrid());
             const double fuse = thrown ? Bomb_Fly::COUNT_DOWN_TIME : kFuse;
-            auto it = m_seen.find(bomb->guid());
+            const auto it = std::find_if(m_seen.begin(), m_seen.end(),
+                                         [&](const auto& entry) { return entry.first == bomb->guid(); });
             double laid = it != m_seen.end() ? it->second : now;
             if (m_pending && m_pending->cell == cell) {
                 laid = std::min(laid, m_pending->explodeAt - kFuse);
                 m_pending.reset();
             }
-            seen[bomb->guid()] = laid;
+            const auto again = std::find_if(m_seenNow.begin(), m_seenNow.end(),
+                                            [&](const auto& entry) { return entry.first == bomb->guid(); });
+            if (again != m_seenNow.end())
+                again->second = laid;
+            else
+                m_seenNow.emplace_back(bomb->guid(), laid);
             // Its own bombs it always minds; another's once noticed, and once near enough to going off.
             if (bomb->guidOwner() != m_guidRole &&
                 (now - laid < m_skill.reactionSeconds || laid + fuse - now > m_skill.dangerAheadSeconds))
                 continue;
             m_bombs.push_back({cell, bomb->explodeLength(), laid + fuse});
         }
-        m_seen = std::move(seen);
+        std::swap(m_seen, m_seenNow);
         // A lay the host has not relayed yet counts already, for a moment.
         if (m_pending && now - (m_pending->explodeAt - kFuse) > 0.5) m_pending.reset();
         if (m_pending) m_bombs.push_back(*m_pending);
@@ -479,8 +510,8 @@ private:
     void TrackMachines(double now) {
         m_machines.clear();
         std::map<std::string, Shots> shots;
-        for (Role* role : RoleMgr::Instance().AllRole()) {
-            auto* machine = dynamic_cast<MachineExplode*>(role);
+        for (Bomb* bomb : m_bombRoles) {
+            auto* machine = dynamic_cast<MachineExplode*>(bomb);
             if (!machine || !machine->isAlive()) continue;
             Shots seen = m_shots.contains(machine->guid()) ? m_shots[machine->guid()] : Shots{};
             if (machine->shots() != seen.count) seen = {machine->shots(), now};
@@ -696,7 +727,8 @@ private:
     void Plan(const MapLayer& map, Role& self, double now) {
         m_nextPlan = now + kReplanIdle + m_skill.reactionSeconds;
         const Cell here = ToCell(self.posGrid());
-        Board b = Board::Read(map, m_known, self.touchRadius());
+        Board& b = m_board;
+        Board::Read(b, map, m_known, self.touchRadius(), m_otherRoles);
         if (!b.Inside(here)) return;
         ReadOpen(b);
         const std::set<size_t> burning = Burning(b);
@@ -856,7 +888,12 @@ private:
     std::vector<Role*> m_known;            // this frame's enemies in sight
     std::set<std::string> m_spotted;       // barely visible enemies seen once
     std::string m_target;                  // the enemy dug towards
-    std::map<std::string, double> m_seen;  // bomb identifier -> when it was first seen
+    // Bomb identifier and when it was first seen, for the bombs of the last frame; the next frame's
+    // are gathered beside (both keep their buffers).
+    std::vector<std::pair<std::string, double>> m_seen, m_seenNow;
+    std::vector<Bomb*> m_bombRoles;        // this frame's bombs, machines among them
+    std::vector<Role*> m_otherRoles;       // and its other roles
+    Board m_board;                         // the last plan's look at the board
     std::optional<PlannedBomb> m_pending;  // a lay the host has not relayed yet
     std::vector<uint8_t> m_ways;           // this plan's board, padded: the open ways out of each cell
     ptrdiff_t m_openWidth = 0;
