@@ -75,20 +75,23 @@ constexpr std::array<Cell, 4> kSteps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 // The imagined walks' headings: an index into kSteps, or standing.
 constexpr size_t kStanding = 4;
 constexpr unsigned kSelfOpen = 1u << kStanding;
-// For each set of ways (a bit per kSteps entry): how many, and the n-th of them.
+// For each set of ways (a bit per kSteps entry): how many, and the one a draw r picks (the
+// (r % count)-th) by r % 12, which settles r % n for every n from 1 to 4: no branch on the count.
 struct Ways {
     unsigned count = 0;
-    std::array<size_t, 4> nth{};
+    std::array<uint8_t, 12> pick{};
 };
-// r % n for n from 1 to 4, without a division where a mask does.
-constexpr unsigned Below(std::uint32_t r, unsigned n) {
-    return n == 3 ? r % 3 : r & (n - 1);
-}
 constexpr auto kWays = [] {
     std::array<Ways, 16> table{};
-    for (unsigned ways = 0; ways < 16; ++ways)
+    for (unsigned ways = 0; ways < 16; ++ways) {
+        std::array<size_t, 4> nth{};
+        unsigned n = 0;
         for (size_t k = 0; k < 4; ++k)
-            if (ways & (1u << k)) table[ways].nth[table[ways].count++] = k;
+            if (ways & (1u << k)) nth[n++] = k;
+        table[ways].count = n;
+        for (unsigned r = 0; r < 12 && n > 0; ++r)
+            table[ways].pick[r] = static_cast<uint8_t>(nth[r % n]);
+    }
     return table;
 }();
 
@@ -677,7 +680,7 @@ private:
                 if (turn) {
                     // Any open way but straight on, in kSteps' order.
                     const Ways& options = kWays[ways & 0xFu & ~(1u << heading)];
-                    heading = options.count ? options.nth[Below(m_rng(), options.count)] : kStanding;
+                    heading = options.count ? options.pick[m_rng() % 12] : kStanding;
                 }
                 pos += m_stepOffsets[heading];
             }
@@ -699,9 +702,10 @@ private:
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x) {
                 const ptrdiff_t n = Padded({x, y});
-                unsigned ways = open[static_cast<size_t>(n)] ? kSelfOpen : 0;
+                // Added up rather than tested: whether a cell is open is as good as random.
+                unsigned ways = static_cast<unsigned>(open[static_cast<size_t>(n)]) << kStanding;
                 for (size_t k = 0; k < 4; ++k)
-                    if (open[static_cast<size_t>(n + m_stepOffsets[k])]) ways |= 1u << k;
+                    ways |= static_cast<unsigned>(open[static_cast<size_t>(n + m_stepOffsets[k])]) << k;
                 m_ways[static_cast<size_t>(n)] = static_cast<uint8_t>(ways);
             }
     }
