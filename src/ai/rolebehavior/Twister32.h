@@ -22,12 +22,17 @@ public:
 private:
     static constexpr std::uint32_t kN = 624;
     static constexpr std::uint32_t kM = 397;
+    static constexpr std::uint32_t kLanes = (kN - kM) / 8 * 8;
     static std::uint32_t Mix(std::uint32_t hi, std::uint32_t lo, std::uint32_t far) {
         const std::uint32_t y = (hi & 0x80000000u) | (lo & 0x7fffffffu);
         return far ^ (y >> 1) ^ ((0u - (y & 1u)) & 0x9908b0dfu);
     }
     void Twist() {
+        // The first loop split where a whole number of vector lanes ends: the compiler vectorises
+        // only loops without a remainder.
         std::uint32_t k = 0;
+        for (; k < kLanes; ++k)
+            m_state[k] = Mix(m_state[k], m_state[k + 1], m_state[k + kM]);
         for (; k < kN - kM; ++k)
             m_state[k] = Mix(m_state[k], m_state[k + 1], m_state[k + kM]);
         for (; k < kN - 1; ++k)
