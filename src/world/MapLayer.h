@@ -52,6 +52,18 @@ public:
     MapItem* GetHideItem(const Vector2& posGrid) const;
     std::vector<MapItem*> AllBlockItem() const;
     std::vector<MapItem*> AllHideItem() const;
+    // The cells whose hidden item (or obstacle role) is alive, each as GetHideItem (HasBlockObject)
+    // finds it: for a reader of the whole map, instead of a look-up per cell.
+    template <typename OnCell>
+    void ForEachHideItemCell(OnCell&& onCell) const {
+        for (const auto& [posGrid, item] : m_dictHideItem)
+            if (item) onCell(posGrid);
+    }
+    template <typename OnCell>
+    void ForEachBlockObjectCell(OnCell&& onCell) const {
+        for (const auto& [posGrid, blockObject] : m_dictBlockObject)
+            if (blockObject) onCell(posGrid);
+    }
     void ShowWallItem(bool bShow);
 
     // Registers a living role that reports itself as an obstacle (isBlockObject()); a second one on

@@ -168,18 +168,27 @@ struct Board {
         for (auto* layer :
              {&b.blocked, &b.stone, &b.wall, &b.bomb, &b.item, &b.nearEnemy, &b.maker, &b.touch})
             layer->assign(n, 0);
+        // The layers with few entries are walked once, marking the cells a look-up would find.
+        const auto mark = [&b](std::vector<char>& layer) {
+            return [&b, &layer](const Vector2& posGrid) {
+                const Cell c{static_cast<int>(posGrid.x), static_cast<int>(posGrid.y)};
+                if (b.Inside(c) && ToVec(c).x == posGrid.x && ToVec(c).y == posGrid.y) layer[b.At(c)] = 1;
+            };
+        };
+        map.ForEachBlockObjectCell(mark(b.bomb));
+        map.ForEachHideItemCell(mark(b.item));
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x) {
-                // Each of the map's layers asked once per cell: what IsGridBlocked and the
-                // Has* queries make of them.
+                // Each of the other layers asked once per cell: what IsGridBlocked and the Has*
+                // queries make of them.
                 const Vector2 v(static_cast<float>(x), static_cast<float>(y));
                 const size_t i = b.At({x, y});
                 const MapItem* block = map.GetBlockItem(v);
                 b.wall[i] = block && MapItem::IsWall(block->ItemType());
                 b.stone[i] = block && !b.wall[i];
-                b.bomb[i] = map.HasBomb(v) || map.HasBlockObject(v);
+                b.bomb[i] = b.bomb[i] || map.HasBomb(v);
                 b.blocked[i] = b.bomb[i] || b.wall[i] || (block && MapItem::IsStone(block->ItemType()));
-                b.item[i] = !block && map.GetHideItem(v) != nullptr;
+                b.item[i] = b.item[i] && !block;
             }
         b.enemies.clear();
         b.ids.clear();
