@@ -6,9 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <limits>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -125,6 +123,34 @@ std::vector<Role*> Enemies(const std::vector<TEAM>& teams, const std::vector<std
     }
     return enemies;
 }
+
+// Role identifier -> what was noted of it, for the roles of the last frame and, beside, of this
+// one: a few entries, searched in a row, their buffers kept from frame to frame.
+template <typename V>
+class FrameNotes {
+public:
+    const V* Last(const std::string& id) const {
+        const auto it =
+            std::find_if(m_last.begin(), m_last.end(), [&](const auto& e) { return e.first == id; });
+        return it != m_last.end() ? &it->second : nullptr;
+    }
+    void Note(const std::string& id, const V& value) {
+        const auto it =
+            std::find_if(m_now.begin(), m_now.end(), [&](const auto& e) { return e.first == id; });
+        if (it != m_now.end())
+            it->second = value;
+        else
+            m_now.emplace_back(id, value);
+    }
+    // This frame's notes become the last ones; the next frame starts with none.
+    void EndFrame() {
+        std::swap(m_last, m_now);
+        m_now.clear();
+    }
+
+private:
+    std::vector<std::pair<std::string, V>> m_last, m_now;
+};
 
 struct PlannedBomb {
     Cell cell;
@@ -406,11 +432,10 @@ Reach Walkable(const Board& b, const FireMap& fire, Cell start, double t, double
     r.dist.assign(b.blocked.size(), -1);
     r.parent.assign(b.blocked.size(), start);
     r.dist[b.At(start)] = 0;
-    std::deque<Cell> open{start};
-    while (!open.empty()) {
-        const Cell c = open.front();
-        open.pop_front();
-        r.order.push_back(c);
+    // Cells are taken in the order they were found: the order list is the queue.
+    r.order.push_back(start);
+    for (size_t next = 0; next < r.order.size(); ++next) {
+        const Cell c = r.order[next];
         const int k = r.dist[b.At(c)];
         for (Cell s : kSteps) {
             const Cell n = c + s;
@@ -420,7 +445,7 @@ Reach Walkable(const Board& b, const FireMap& fire, Cell start, double t, double
             if (!fire.Clear(b, n, t + (k + 0.5) * stepTime, t + (k + 1.5) * stepTime)) continue;
             r.dist[i] = k + 1;
             r.parent[i] = c;
-            open.push_back(n);
+            r.order.push_back(n);
         }
     }
     return r;
@@ -484,7 +509,6 @@ private:
     }
 
     void TrackBombs(double now) {
-        m_seenNow.clear();
         m_bombs.clear();
         for (Bomb* bomb : m_bombRoles) {
             if (!bomb->isAlive() || bomb->isBlockObject()) continue;
@@ -492,26 +516,20 @@ private:
             auto* thrown = dynamic_cast<Bomb_Fly*>(bomb);
             const Cell cell = ToCell(thrown ? thrown->landingGrid() : bomb->posGrid());
             const double fuse = thrown ? Bomb_Fly::COUNT_DOWN_TIME : kFuse;
-            const auto it = std::find_if(m_seen.begin(), m_seen.end(),
-                                         [&](const auto& entry) { return entry.first == bomb->guid(); });
-            double laid = it != m_seen.end() ? it->second : now;
+            const double* seen = m_seen.Last(bomb->guid());
+            double laid = seen ? *seen : now;
             if (m_pending && m_pending->cell == cell) {
                 laid = std::min(laid, m_pending->explodeAt - kFuse);
                 m_pending.reset();
             }
-            const auto again = std::find_if(m_seenNow.begin(), m_seenNow.end(),
-                                            [&](const auto& entry) { return entry.first == bomb->guid(); });
-            if (again != m_seenNow.end())
-                again->second = laid;
-            else
-                m_seenNow.emplace_back(bomb->guid(), laid);
+            m_seen.Note(bomb->guid(), laid);
             // Its own bombs it always minds; another's once noticed, and once near enough to going off.
             if (bomb->guidOwner() != m_guidRole &&
                 (now - laid < m_skill.reactionSeconds || laid + fuse - now > m_skill.dangerAheadSeconds))
                 continue;
             m_bombs.push_back({cell, bomb->explodeLength(), laid + fuse});
         }
-        std::swap(m_seen, m_seenNow);
+        m_seen.EndFrame();
         // A lay the host has not relayed yet counts already, for a moment.
         if (m_pending && now - (m_pending->explodeAt - kFuse) > 0.5) m_pending.reset();
         if (m_pending) m_bombs.push_back(*m_pending);
@@ -521,13 +539,13 @@ private:
     // shots seen so far.
     void TrackMachines(double now) {
         m_machines.clear();
-        std::map<std::string, Shots> shots;
         for (Bomb* bomb : m_bombRoles) {
             auto* machine = dynamic_cast<MachineExplode*>(bomb);
             if (!machine || !machine->isAlive()) continue;
-            Shots seen = m_shots.contains(machine->guid()) ? m_shots[machine->guid()] : Shots{};
+            const Shots* last = m_shots.Last(machine->guid());
+            Shots seen = last ? *last : Shots{};
             if (machine->shots() != seen.count) seen = {machine->shots(), now};
-            shots[machine->guid()] = seen;
+            m_shots.Note(machine->guid(), seen);
             MachineView m;
             m.cell = ToCell(machine->posGrid());
             m.len = machine->explodeLen();
@@ -539,7 +557,7 @@ private:
                 m.nextShot = seen.at + m.period * std::max(1.0, std::ceil((now - seen.at) / m.period));
             m_machines.push_back(m);
         }
-        m_shots = std::move(shots);
+        m_shots.EndFrame();
     }
 
     // The enemies a player sees: barely visible kinds only once they came near.
@@ -897,13 +915,11 @@ private:
         double at = 0;  // when the last one was seen
     };
     std::vector<MachineView> m_machines;
-    std::map<std::string, Shots> m_shots;  // machine identifier -> its shots seen
+    FrameNotes<Shots> m_shots;             // machine identifier -> its shots seen
     std::vector<Role*> m_known;            // this frame's enemies in sight
     std::set<std::string> m_spotted;       // barely visible enemies seen once
     std::string m_target;                  // the enemy dug towards
-    // Bomb identifier and when it was first seen, for the bombs of the last frame; the next frame's
-    // are gathered beside (both keep their buffers).
-    std::vector<std::pair<std::string, double>> m_seen, m_seenNow;
+    FrameNotes<double> m_seen;             // bomb identifier -> when it was first seen
     std::vector<Bomb*> m_bombRoles;        // this frame's bombs, machines among them
     std::vector<Role*> m_otherRoles;       // and its other roles
     Board m_board;                         // the last plan's look at the board
