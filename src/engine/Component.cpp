@@ -19,10 +19,6 @@ void Component::LateUpdate() {
     m_baseHooks |= 1u << kLateUpdateList;
 }
 
-Transform& Component::transform() const {
-    return m_owner->transform();
-}
-
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_owner && m_owner->activeInHierarchy();
 }

@@ -52,16 +52,18 @@ private:
 
     // The engine's lists, one per per-frame hook, and the one of components waiting for Start.
     enum List : uint8_t { kFixedUpdateList, kUpdateList, kLateUpdateList, kPendingStartList, kListCount };
-    static constexpr size_t kNotListed = SIZE_MAX;
+    static constexpr uint32_t kNotListed = UINT32_MAX;
 
+    // What a hook walk reads, next to the object's start: the less of a component a walk touches,
+    // the fewer cache lines a frame with many of them reads.
     SceneObject* m_owner = nullptr;
-    size_t m_listSlot[kListCount] = {kNotListed, kNotListed, kNotListed, kNotListed};
     uint8_t m_baseHooks = 0;  // a bit per hook list whose base version ran
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_enableNotified = false;  // OnEnable delivered and OnDisable not yet
     bool m_pendingDestroy = false;
+    uint32_t m_listSlot[kListCount] = {kNotListed, kNotListed, kNotListed, kNotListed};
 };
 
 }  // namespace bg

@@ -27,6 +27,25 @@ void Guarded(Fn&& fn) {
     }
 }
 
+// Components, their objects and transforms each lie in their own allocation, and with many roles a
+// walk reads more of them than the caches hold. Asking for those a few slots ahead lets their loads
+// overlap the hooks that run meanwhile: first the component, then (once it has arrived) the
+// transform of its object, which most hooks read.
+constexpr size_t kComponentAhead = 8;
+constexpr size_t kTransformAhead = 4;
+
+// Inlined: prefetches have no effect the compiler sees, so a call of its own would be dropped.
+[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Component*>& v, size_t i, size_t n) {
+    if (i + kComponentAhead < n)
+        if (const auto* next = reinterpret_cast<const char*>(v[i + kComponentAhead])) {
+            // Two lines: the engine's part of the component and the start of its own members.
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
+    if (i + kTransformAhead < n)
+        if (const Component* c = v[i + kTransformAhead]) __builtin_prefetch(&c->transform());
+}
+
 void CollectSubtree(SceneObject* root, std::vector<SceneObject*>& out) {
     out.push_back(root);
     for (Transform* child : root->transform().children())
@@ -133,6 +152,7 @@ void Engine::RunHookList(Component::List list, void (Component::*hook)()) {
     std::vector<Component*>& v = m_lists[list];
     const size_t n = v.size();  // components added during the walk wait for the next one
     for (size_t i = 0; i < n; ++i) {
+        PrefetchAhead(v, i, n);
         Component* c = v[i];
         if (!c || !c->m_enableNotified || !c->m_started) continue;
         Guarded([c, hook] { (c->*hook)(); });
@@ -154,7 +174,7 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::Unlist(Component* c, Component::List list) {
-    size_t& slot = c->m_listSlot[list];
+    uint32_t& slot = c->m_listSlot[list];
     if (slot == Component::kNotListed) return;
     m_lists[list][slot] = nullptr;
     slot = Component::kNotListed;
@@ -195,7 +215,7 @@ SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::RegisterComponent(Component* c) {
     for (int list = 0; list < Component::kListCount; ++list) {
-        c->m_listSlot[list] = m_lists[list].size();
+        c->m_listSlot[list] = static_cast<uint32_t>(m_lists[list].size());
         m_lists[list].push_back(c);
     }
 }
@@ -300,7 +320,7 @@ void Engine::Compact() {
         size_t kept = 0;
         for (Component* c : v)
             if (c) {
-                c->m_listSlot[list] = kept;
+                c->m_listSlot[list] = static_cast<uint32_t>(kept);
                 v[kept++] = c;
             }
         v.resize(kept);

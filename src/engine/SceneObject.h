@@ -107,20 +107,25 @@ private:
             child->gameObject().CollectInChildren(out, includeInactive);
     }
 
-    std::string m_name;
-    std::string m_tag;
-    int m_layer = 0;
+    // The flags and the transform, which the per-frame hooks read, first; the names after.
     bool m_activeSelf = true;
     bool m_keepAcrossScenes = false;
     bool m_pendingDestroy = false;
+    int m_layer = 0;
     size_t m_engineSlot = 0;
     Transform m_transform{*this};
+    std::string m_name;
+    std::string m_tag;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
 template <typename T>
 T* Component::GetComponent() const {
     return m_owner->GetComponent<T>();
+}
+
+inline Transform& Component::transform() const {
+    return m_owner->transform();
 }
 
 }  // namespace bg

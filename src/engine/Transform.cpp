@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/SceneObject.h"
 
@@ -121,7 +122,10 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::DetachChild(Transform* child) {
-    std::erase(m_children, child);
+    // A child is listed once; the ones made last (bombs, fire) go soonest, so look from the back and
+    // move only what follows it.
+    auto it = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (it != m_children.rend()) m_children.erase(std::next(it).base());
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -88,18 +88,19 @@ private:
     void EnsureWorld() const;
     void UpdateWorld() const;
 
+    // What reading a world position touches comes first, in one cache line.
     SceneObject& m_owner;
     Transform* m_parent = nullptr;
-    std::vector<Transform*> m_children;
-    Vector3 m_localPosition{0, 0, 0};
-    Quaternion m_localRotation{0, 0, 0, 1};
-    Vector3 m_localScale{1, 1, 1};
     static inline thread_local uint64_t s_changeClock = 0;
     uint64_t m_changedAt = ++s_changeClock;
     mutable uint64_t m_worldMadeAt = 0;  // the change clock when the world values were made
     mutable Vector3 m_worldPosition;
+    Vector3 m_localPosition{0, 0, 0};
+    Quaternion m_localRotation{0, 0, 0, 1};
     mutable Quaternion m_worldRotation;
+    Vector3 m_localScale{1, 1, 1};
     mutable Vector3 m_worldScale;
+    std::vector<Transform*> m_children;
 };
 
 }  // namespace bg

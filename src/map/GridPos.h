@@ -11,13 +11,17 @@
 
 namespace bg {
 
-// Mixes the bit patterns of both coordinates: cheap, since the blocked-cell queries of movement
-// and path finding hash a cell many times a frame.
+// Mixes the bit patterns of both coordinates so that every bit of the hash depends on both: the
+// tables index by the low bits, and a whole number's low mantissa bits are all zero, so a weaker mix
+// files a row's cells together and the probes grow with the map.
 struct GridPosHash {
     size_t operator()(const Vector2& p) const noexcept {
         uint64_t key = (uint64_t{Bits(p.x)} << 32) | Bits(p.y);
-        key *= 0x9E3779B97F4A7C15ULL;
-        return static_cast<size_t>(key ^ (key >> 29));
+        key ^= key >> 33;
+        key *= 0xFF51AFD7ED558CCDULL;
+        key ^= key >> 33;
+        key *= 0xC4CEB9FE1A85EC53ULL;
+        return static_cast<size_t>(key ^ (key >> 33));
     }
 
 private:

@@ -285,6 +285,21 @@ TEST_F(SceneTest, SiblingIndexOrdersChildren) {
     EXPECT_EQ(a->transform().GetSiblingIndex(), 2);
 }
 
+TEST_F(SceneTest, ChildrenLeavingKeepTheOthersInOrder) {
+    auto* root = SceneObject::Create("R");
+    std::vector<SceneObject*> kids;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        kids.push_back(SceneObject::Create(name, &root->transform()));
+    kids[2]->transform().SetParent(nullptr);  // the middle
+    kids[4]->transform().SetParent(nullptr);  // the last
+    kids[0]->transform().SetParent(nullptr);  // the first
+    ASSERT_EQ(root->transform().childCount(), 2u);
+    EXPECT_EQ(root->transform().GetChild(0), &kids[1]->transform());
+    EXPECT_EQ(root->transform().GetChild(1), &kids[3]->transform());
+    kids[2]->transform().SetParent(&root->transform());
+    EXPECT_EQ(root->transform().GetChild(2), &kids[2]->transform());
+}
+
 TEST_F(SceneTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
     auto* thrower = SceneObject::Create("Thrower")->AddComponent<Probe>(&journal, "t");
     thrower->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };

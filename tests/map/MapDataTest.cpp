@@ -1,13 +1,29 @@
 // The record operations the map editor and the host rely on.
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "TestWorld.h"
+#include "map/GridPos.h"
 #include "map/MapData.h"
 
 namespace bg {
 namespace {
 
 using test::LogCapture;
+
+// Cell tables index by the low bits of the hash: a large map's cells must spread over them (a mix
+// that left them to one coordinate put each row's cells in one bucket, and lookups grew with the map).
+TEST(GridPosHash, SpreadsALargeMapOverTheLowBits) {
+    const GridPosHash hash;
+    std::unordered_set<size_t> buckets;
+    const int width = 121, height = 73;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            buckets.insert(hash(Vector2(static_cast<float>(x), static_cast<float>(y))) & 16383);
+    EXPECT_GT(buckets.size(), static_cast<size_t>(width * height / 2));
+    EXPECT_EQ(hash(Vector2(-0.0f, 3)), hash(Vector2(0.0f, 3)));
+}
 
 TEST(MapData, AddRoleRefusesEmptyAndRepeatedIdentifiers) {
     MapData m;
