@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "engine/Enum.h"
 #include "server/MatchSim.h"
+#include "world/GlobalData.h"
 
 namespace bg {
 namespace {
@@ -32,6 +33,8 @@ TEST(MatchSim, SameSeedGivesTheSameLine) {
     EXPECT_LE(first.seconds, 20.0 + 1e-6);
     first.wallMs = second.wallMs = 0;
     EXPECT_EQ(first.ToJson(), second.ToJson()) << "everything but the wall-clock time replays";
+    // The match leaves out what is only seen; the process draws again after it.
+    EXPECT_TRUE(GlobalData::drawn);
 }
 
 // The line the developer tool prints for the match, run in a process of its own; its wall-clock
