@@ -4,6 +4,7 @@
 #include "OffscreenDisplay.h"
 #include "TestWorld.h"
 #include "UiInput.h"
+#include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
@@ -132,6 +133,54 @@ TEST_F(RenderGLTest, CheckerGroundAlternatesItsTwoTonesPerTile) {
     EXPECT_EQ(at(-1.5f, -0.5f), b);
     EXPECT_EQ(at(-0.5f, -0.5f), a);
     EXPECT_EQ(at(1.5f, 1.5f), a);
+}
+
+// The two-tone masks are worked out per pixel: seen at a few pixels per texel, every texel that lies
+// among texels of its own tone shows that tone, as the mask texture has it.
+TEST_F(RenderGLTest, TwoTonePatternsShowTheirMaskTexturesTexelForTexel) {
+    Camera* camera = AddCamera();
+    camera->transform().setPosition({0, 4, 0});
+    camera->transform().setRotation(Quaternion::Euler(90, 0, 0));
+    const Color32 base{200, 60, 30, 255}, alt{40, 90, 220, 255};
+    for (const char* name : {"Brick", "Checker"}) {
+        SCOPED_TRACE(name);
+        auto mask = Texture::Load(name);
+        ASSERT_TRUE(mask);
+        Material m = Plain(Color::FromRGBA8(base.r, base.g, base.b), false);
+        m.texture = name;
+        // One repeat of the mask over the quad.
+        m.tiling = Vector2(1, 1) / mask->uvScale;
+        m.SetColor("_Alt", Color::FromRGBA8(alt.r, alt.g, alt.b));
+        constexpr float kSize = 4;
+        MeshRenderer* quad = Add("Quad", {0, 0, 0}, m);
+        quad->setSize({kSize, 1, kSize});
+        ASSERT_TRUE(display.Capture());
+        const int n = mask->width();
+        auto tone = [&](int x, int y) {
+            return mask
+                ->pixels()[(static_cast<size_t>((y + n) % n) * n + static_cast<size_t>((x + n) % n)) * 4 + 3];
+        };
+        int checked = 0;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                bool pure = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        pure = pure && tone(x + dx, y + dy) == tone(x, y);
+                if (!pure) continue;
+                const Vector3 s = camera->WorldToScreenPoint(
+                    {((x + 0.5f) / n - 0.5f) * kSize, 0, ((y + 0.5f) / n - 0.5f) * kSize});
+                const Color32 want = tone(x, y) ? alt : base;
+                const Color32 got = display.Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+                ASSERT_NEAR(got.r, want.r, 2) << "texel " << x << ", " << y;
+                ASSERT_NEAR(got.g, want.g, 2) << "texel " << x << ", " << y;
+                ASSERT_NEAR(got.b, want.b, 2) << "texel " << x << ", " << y;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, n * n / 2);
+        Engine::Instance().DestroyImmediate(&quad->gameObject());
+    }
 }
 
 // An unchanged interface is laid over the stage from a picture of its own: the same pixels as when

@@ -47,7 +47,7 @@ void main() {
     }
     shade += vec3(uEmission);
     vUv = (aUvRect.xy + aUv * aUvRect.zw) * uTiling;
-#if TEX_MODE == 2
+#if TEX_MODE >= 2
     vColor = aColor * vec4(shade, 1.0);
 #else
     vColor = uColor * aColor * vec4(shade, 1.0);
@@ -56,19 +56,29 @@ void main() {
 }
 )";
 
-// One program per texture mode (TEX_MODE 0 plain colour, 1 colour times texture, 2 two-tone mask):
-// a software renderer runs both sides of a branch on a uniform, so a plain colour would pay for
-// two texture samples per pixel. Colours and light are multiplied per vertex, where they can be
-// (everything but the two-tone mix), so that a pixel interpolates one colour and reads no uniform.
+// One program per texture mode (TEX_MODE 0 plain colour, 1 colour times texture, 2 and 3 the two
+// tones of the checker and the brick mask): a software renderer runs both sides of a branch on a
+// uniform, so a plain colour would pay for two texture samples per pixel. Colours and light are
+// multiplied per vertex, where they can be (everything but the two-tone mix), so that a pixel
+// interpolates one colour and reads no uniform. The two-tone masks are worked out per pixel instead
+// of read: a few arithmetic operations cost a software renderer far less than a filtered texture
+// read, and their bands are filtered over the pixel's footprint as the texture read filters them.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
-#if TEX_MODE != 0
+#if TEX_MODE == 1
 uniform sampler2D uTex;
 #endif
-#if TEX_MODE == 2
+#if TEX_MODE >= 2
 uniform vec4 uColor;
 uniform vec4 uAlt;
+// The share of [t - h, t + h] that falls on bands [0, width) repeated every `period` (texels).
+float Band(float t, float h, float period, float width) {
+    float a = t - h, b = t + h;
+    float below = floor(a / period) * width + min(mod(a, period), width);
+    float upTo = floor(b / period) * width + min(mod(b, period), width);
+    return (upTo - below) / (b - a);
+}
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -77,7 +87,21 @@ void main() {
 #elif TEX_MODE == 1
     fragColor = vColor * texture(uTex, vUv);
 #else
-    fragColor = mix(uColor, uAlt, texture(uTex, vUv).a) * vColor;
+    vec2 t = vUv * PATTERN_SIZE;
+    // A texel's width at least, as linear filtering blends neighbouring texels.
+    vec2 h = max(fwidth(t), vec2(1.0)) * 0.5;
+#if TEX_MODE == 2
+    float x = Band(t.x - CHECKER_TILE, h.x, 2.0 * CHECKER_TILE, CHECKER_TILE);
+    float y = Band(t.y - CHECKER_TILE, h.y, 2.0 * CHECKER_TILE, CHECKER_TILE);
+    float alt = x + y - 2.0 * x * y;
+#else
+    // Every other course is shifted by half a brick; the shift changes within a mortar line.
+    float shift = mod(floor(t.y / BRICK_COURSE), 2.0) * (0.5 * BRICK_LENGTH);
+    float rows = Band(t.y, h.y, BRICK_COURSE, BRICK_MORTAR);
+    float joints = Band(t.x + shift, h.x, BRICK_LENGTH, BRICK_MORTAR);
+    float alt = rows + joints - rows * joints;
+#endif
+    fragColor = mix(uColor, uAlt, alt) * vColor;
 #endif
 }
 )";
@@ -112,8 +136,15 @@ bool GLBackend::Init(bool gles) {
         }
         return shader;
     };
+    auto number = [](const char* name, int value) {
+        return std::string("#define ") + name + " " + std::to_string(value) + ".0\n";
+    };
+    const std::string patterns =
+        number("PATTERN_SIZE", Texture::kPatternSize) + number("CHECKER_TILE", Texture::kCheckerTile) +
+        number("BRICK_COURSE", Texture::kBrickCourse) + number("BRICK_LENGTH", Texture::kBrickLength) +
+        number("BRICK_MORTAR", Texture::kBrickMortar);
     for (int mode = 0; mode < kTexModes; ++mode) {
-        const std::string define = "#define TEX_MODE " + std::to_string(mode) + "\n";
+        const std::string define = "#define TEX_MODE " + std::to_string(mode) + "\n" + patterns;
         const GLuint vs = compile(GL_VERTEX_SHADER, define, kVertexShader);
         if (!vs) return false;
         const GLuint fs = compile(GL_FRAGMENT_SHADER, define, kFragmentShader);
@@ -337,7 +368,10 @@ void GLBackend::ApplyState(const DrawState& s) {
                 break;
         }
     }
-    const int texMode = !s.texture || s.texture == m_white ? 0 : s.texture->twoTone ? 2 : 1;
+    const int texMode = !s.texture || s.texture == m_white                ? 0
+                        : s.texture->pattern == Texture::Pattern::Checker ? 2
+                        : s.texture->pattern == Texture::Pattern::Brick   ? 3
+                                                                          : 1;
     UseProgram(texMode);
     const Uniforms& u = m_current->u;
     gl.Uniform4f(u.color, s.color.r, s.color.g, s.color.b, s.color.a);
@@ -346,7 +380,7 @@ void GLBackend::ApplyState(const DrawState& s) {
     gl.Uniform1i(u.lit, s.lit ? 1 : 0);
     gl.Uniform1f(u.emission, s.emission);
     gl.ActiveTexture(GL_TEXTURE0);
-    if (texMode != 0) gl.BindTexture(GL_TEXTURE_2D, TextureFor(*s.texture).texture);
+    if (texMode == 1) gl.BindTexture(GL_TEXTURE_2D, TextureFor(*s.texture).texture);
 }
 
 void GLBackend::Draw(const DrawState& state, uint32_t firstInstance, uint32_t instanceCount) {

@@ -41,7 +41,7 @@ private:
         Uniforms u{};
         uint64_t passSerial = 0;  // the pass whose uniforms it holds
     };
-    static constexpr int kTexModes = 3;
+    static constexpr int kTexModes = 4;
 
     GLBackend() = default;
     bool Init(bool gles);

@@ -30,7 +30,7 @@ std::shared_ptr<Texture> MakeWhite() {
 
 // 2x2 tiles; a tile is 32 texels so that linear filtering keeps its edges crisp up close.
 std::shared_ptr<Texture> MakeChecker() {
-    constexpr int kTile = 32, kSize = 2 * kTile;
+    constexpr int kTile = Texture::kCheckerTile, kSize = Texture::kPatternSize;
     auto t = std::make_shared<Texture>(kSize, kSize);
     auto& px = t->pixels();
     for (int y = 0; y < kSize; ++y) {
@@ -42,6 +42,7 @@ std::shared_ptr<Texture> MakeChecker() {
         }
     }
     t->twoTone = true;
+    t->pattern = Texture::Pattern::Checker;
     t->uvScale = 0.5f;
     t->mipmaps = false;
     return t;
@@ -50,7 +51,8 @@ std::shared_ptr<Texture> MakeChecker() {
 // Four courses of bricks, each course offset by half a brick; mortar lines are the second tone, so
 // one box face reads as a brick wall at the cost of a single instance.
 std::shared_ptr<Texture> MakeBrick() {
-    constexpr int kSize = 64, kCourse = kSize / 4, kBrick = kSize / 2, kMortar = 2;
+    constexpr int kSize = Texture::kPatternSize, kCourse = Texture::kBrickCourse,
+                  kBrick = Texture::kBrickLength, kMortar = Texture::kBrickMortar;
     auto t = std::make_shared<Texture>(kSize, kSize);
     auto& px = t->pixels();
     for (int y = 0; y < kSize; ++y) {
@@ -64,6 +66,7 @@ std::shared_ptr<Texture> MakeBrick() {
         }
     }
     t->twoTone = true;
+    t->pattern = Texture::Pattern::Brick;
     return t;
 }
 

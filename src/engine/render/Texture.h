@@ -48,6 +48,13 @@ public:
     bool isRenderTarget() const { return m_renderTarget; }
     // A two-tone mask: the alpha channel chooses between the material's "color" and "_Alt".
     bool twoTone = false;
+    // The procedural mask this texture holds, which a backend may work out per pixel instead of
+    // reading it; the sizes below, in texels, are those of its pixels.
+    enum class Pattern : uint8_t { None, Checker, Brick };
+    Pattern pattern = Pattern::None;
+    static constexpr int kPatternSize = 64;
+    static constexpr int kCheckerTile = 32;  // 2x2 tiles
+    static constexpr int kBrickCourse = 16, kBrickLength = 32, kBrickMortar = 2;
     // Texture coordinates are multiplied by this: a checker of 2x2 tiles shows one tile per unit.
     float uvScale = 1.0f;
 
