@@ -1,9 +1,13 @@
 #pragma once
 // Every engine object carries a liveness token that outlives it, so that weak references (`Ref<T>`),
 // listeners and host-side records can tell a destroyed object from a live one.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
+
+#include "engine/Slab.h"
 
 namespace bg {
 
@@ -17,6 +21,15 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Every engine object, whatever its class, lives in the engine's slabs; the destructor is
+    // virtual, so a delete hands back the size of the class that was made.
+    static void* operator new(size_t size) { return SlabAllocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { SlabFree(p, size); }
+    static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     // False once the object has been destroyed (also while its destruction hooks run).
     bool IsAlive() const { return m_life->alive; }
