@@ -101,7 +101,8 @@ MapLayer* MapLayer::Instance() {
 
 void MapLayer::Awake() {
     s_instance = this;
-    SetBombQuery([](const Vector2& cell) { return RoleMgr::Instance().GetBombByPos(cell) != nullptr; });
+    m_hasBomb = [](const Vector2& cell) { return RoleMgr::Instance().GetBombByPos(cell) != nullptr; };
+    m_ownBombQuery = false;
 }
 
 void MapLayer::OnDestroy() {
@@ -318,6 +319,17 @@ bool MapLayer::HasBlockObject(const Vector2& posGrid) const {
 
 bool MapLayer::HasBomb(const Vector2& posGrid) const {
     return m_hasBomb && m_hasBomb(posGrid);
+}
+
+void MapLayer::ForEachBombCell(const std::function<void(const Vector2&)>& onCell) const {
+    if (!m_ownBombQuery) return RoleMgr::Instance().ForEachBombCell(onCell);
+    if (!m_hasBomb) return;
+    const Vector2 size = GetMapSize();
+    for (int y = 0; y < static_cast<int>(size.y); ++y)
+        for (int x = 0; x < static_cast<int>(size.x); ++x) {
+            const Vector2 cell(static_cast<float>(x), static_cast<float>(y));
+            if (m_hasBomb(cell)) onCell(cell);
+        }
 }
 
 bool MapLayer::HasWall(const Vector2& posGrid) const {

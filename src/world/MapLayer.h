@@ -64,6 +64,15 @@ public:
         for (const auto& [posGrid, blockObject] : m_dictBlockObject)
             if (blockObject) onCell(posGrid);
     }
+    // Each living stone or wall with its cell, as GetBlockItem finds it.
+    template <typename OnItem>
+    void ForEachBlockItem(OnItem&& onItem) const {
+        for (const auto& [posGrid, item] : m_dictBlock)
+            if (const MapItem* live = item.get()) onItem(posGrid, *live);
+    }
+    // The cells HasBomb answers yes for: the role registry's bombs, or, under a query of one's own,
+    // each cell of the map asked in turn.
+    void ForEachBombCell(const std::function<void(const Vector2&)>& onCell) const;
     void ShowWallItem(bool bShow);
 
     // Registers a living role that reports itself as an obstacle (isBlockObject()); a second one on
@@ -75,7 +84,10 @@ public:
         RegisterBlockObject(posGrid, blockObject, blockObject->guid());
     }
     // Whether a bomb lies on a cell: the role registry's answer unless replaced.
-    void SetBombQuery(std::function<bool(const Vector2&)> hasBomb) { m_hasBomb = std::move(hasBomb); }
+    void SetBombQuery(std::function<bool(const Vector2&)> hasBomb) {
+        m_hasBomb = std::move(hasBomb);
+        m_ownBombQuery = true;
+    }
 
     bool IsOutsideMap(const Vector2& posGrid) const;
     // A stone or wall on the cell, or the cell is outside the map.
@@ -136,6 +148,7 @@ private:
     GridDict<Ref<Component>> m_dictBlockObject;
     tsl::ordered_map<MAP_ITEM, std::string> m_dictTemplatePath;  // ITEM_ADD_TIME has none
     std::function<bool(const Vector2&)> m_hasBomb;
+    bool m_ownBombQuery = false;  // m_hasBomb is not the role registry's
 };
 
 }  // namespace bg

@@ -44,6 +44,12 @@ public:
     int GetTeamCanDieRoleCount(TEAM team) const;
     std::vector<MakerBomber*> GetMakerBomberEnumrator() const;
     Bomb* GetBombByPos(const Vector2& posGrid) const;
+    // The cells whose bomb GetBombByPos finds, each once.
+    template <typename OnCell>
+    void ForEachBombCell(OnCell&& onCell) const {
+        for (const auto& [posGrid, bomb] : m_dictBomb)
+            if (bomb) onCell(posGrid);
+    }
 
 private:
     RoleMgr() = default;

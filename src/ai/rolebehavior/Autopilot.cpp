@@ -202,20 +202,20 @@ struct Board {
             };
         };
         map.ForEachBlockObjectCell(mark(b.bomb));
+        map.ForEachBombCell(mark(b.bomb));
         map.ForEachHideItemCell(mark(b.item));
-        for (int y = 0; y < b.height; ++y)
-            for (int x = 0; x < b.width; ++x) {
-                // Each of the other layers asked once per cell: what IsGridBlocked and the Has*
-                // queries make of them.
-                const Vector2 v(static_cast<float>(x), static_cast<float>(y));
-                const size_t i = b.At({x, y});
-                const MapItem* block = map.GetBlockItem(v);
-                b.wall[i] = block && MapItem::IsWall(block->ItemType());
-                b.stone[i] = block && !b.wall[i];
-                b.bomb[i] = b.bomb[i] || map.HasBomb(v);
-                b.blocked[i] = b.bomb[i] || b.wall[i] || (block && MapItem::IsStone(block->ItemType()));
-                b.item[i] = b.item[i] && !block;
-            }
+        // What IsGridBlocked and the Has* queries make of the layers, from their entries alone.
+        map.ForEachBlockItem([&b](const Vector2& posGrid, const MapItem& block) {
+            const Cell c{static_cast<int>(posGrid.x), static_cast<int>(posGrid.y)};
+            if (!b.Inside(c) || ToVec(c).x != posGrid.x || ToVec(c).y != posGrid.y) return;
+            const size_t i = b.At(c);
+            b.wall[i] = MapItem::IsWall(block.ItemType());
+            b.stone[i] = !b.wall[i];
+            b.blocked[i] = b.wall[i] || MapItem::IsStone(block.ItemType());
+            b.item[i] = 0;
+        });
+        for (size_t i = 0; i < n; ++i)
+            b.blocked[i] = b.blocked[i] || b.bomb[i];
         b.enemies.clear();
         b.ids.clear();
         b.headings.clear();
