@@ -122,6 +122,44 @@ TEST_F(MapView, WallOverAnItemBlocksUntilItIsBroken) {
     EXPECT_EQ(layer->AllHideItem().size(), 1u);
 }
 
+// The whole-map readers (the autopilot's look at the board) find exactly what the per-cell queries
+// find: removed and destroyed blocks are gone, and a query of one's own answers for the bombs.
+TEST_F(MapView, WholeMapReadersFindWhatThePerCellQueriesFind) {
+    layer->CreateMapItem({1, 1}, MAP_ITEM::WALL2);
+    layer->CreateMapItem({2, 1}, MAP_ITEM::STONE3);
+    layer->CreateMapItem({3, 2}, MAP_ITEM::WALL);
+    layer->CreateMapItem({4, 3}, MAP_ITEM::STONE);
+    layer->CreateMapItem({5, 3}, MAP_ITEM::ITEM_SHOE);
+    layer->DelMapItem({3, 2}, MAP_ITEM::WALL);
+    DestroyImmediate(&layer->GetBlockItem({4, 3})->gameObject());
+    const auto perCell = [&](auto has) {
+        std::vector<Vector2> cells;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                if (has(Vector2(static_cast<float>(x), static_cast<float>(y)))) cells.emplace_back(x, y);
+        return cells;
+    };
+    const auto sorted = [](std::vector<Vector2> cells) {
+        std::sort(cells.begin(), cells.end(),
+                  [](Vector2 l, Vector2 r) { return l.y < r.y || (l.y == r.y && l.x < r.x); });
+        return cells;
+    };
+    std::vector<Vector2> blocks, bombs;
+    layer->ForEachBlockItem([&](const Vector2& cell, const MapItem& item) {
+        EXPECT_EQ(&item, layer->GetBlockItem(cell));
+        blocks.push_back(cell);
+    });
+    EXPECT_EQ(sorted(blocks), (std::vector<Vector2>{{1, 1}, {2, 1}}));
+    EXPECT_EQ(sorted(blocks), perCell([&](Vector2 c) { return layer->GetBlockItem(c) != nullptr; }));
+
+    layer->ForEachBombCell([&](const Vector2& cell) { bombs.push_back(cell); });
+    EXPECT_TRUE(bombs.empty());  // the role registry holds none
+    layer->SetBombQuery([](const Vector2& cell) { return cell.x == 2 || cell == Vector2(6, 4); });
+    layer->ForEachBombCell([&](const Vector2& cell) { bombs.push_back(cell); });
+    EXPECT_EQ(sorted(bombs), perCell([&](Vector2 c) { return layer->HasBomb(c); }));
+    EXPECT_EQ(bombs.size(), 6u);
+}
+
 TEST_F(MapView, OccupiedCellsRefuseASecondObjectOfTheirLayer) {
     LogCapture log;
     MapItem* first = layer->CreateMapItem({3, 2}, MAP_ITEM::STONE);
