@@ -697,11 +697,7 @@ private:
         for (int sample = 0; sample < kCatchSamples; ++sample) {
             ptrdiff_t pos = Padded(b.enemies[i]);
             size_t heading = start;
-            for (int k = 0; k < stepCount; ++k) {
-                if (k >= lateFrom && m_blastMark[static_cast<size_t>(pos)] == blast) {
-                    ++caught;
-                    break;
-                }
+            const auto step = [&] {
                 const unsigned ways = m_ways[static_cast<size_t>(pos)];
                 const bool turn = !((ways >> heading) & 1u) || m_rng() % 100 < kEnemyTurnPercent;
                 if (turn) {
@@ -710,6 +706,17 @@ private:
                     heading = options.count ? options.pick[m_rng() % 12] : kStanding;
                 }
                 pos += m_stepOffsets[heading];
+            };
+            // Before lateFrom the blast cannot burn yet: no look at its marks.
+            int k = 0;
+            for (; k < lateFrom; ++k)
+                step();
+            for (; k < stepCount; ++k) {
+                if (m_blastMark[static_cast<size_t>(pos)] == blast) {
+                    ++caught;
+                    break;
+                }
+                step();
             }
         }
         return static_cast<double>(caught) / kCatchSamples;
