@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,25 @@ std::vector<Role*> Enemies(const std::vector<TEAM>& teams, const std::vector<std
     }
     return enemies;
 }
+
+// A downcast answered once per class: whether a role is a T depends on its class alone, and the
+// autopilot asks it of every role in every frame, where a dynamic_cast down the role classes costs.
+template <typename T>
+class CastByClass {
+public:
+    template <typename From>
+    T* operator()(From* from) {
+        const std::type_info* type = &typeid(*from);
+        for (const auto& [known, is] : m_classes)
+            if (known == type) return is ? static_cast<T*>(from) : nullptr;
+        T* cast = dynamic_cast<T*>(from);
+        m_classes.emplace_back(type, cast != nullptr);
+        return cast;
+    }
+
+private:
+    std::vector<std::pair<const std::type_info*, bool>> m_classes;
+};
 
 // Role identifier -> what was noted of it, for the roles of the last frame and, beside, of this
 // one: a few entries, searched in a row, their buffers kept from frame to frame.
@@ -502,7 +522,7 @@ private:
         m_bombRoles.clear();
         m_otherRoles.clear();
         for (Role* role : RoleMgr::Instance().AllRole())
-            if (auto* bomb = dynamic_cast<Bomb*>(role))
+            if (auto* bomb = m_asBomb(role))
                 m_bombRoles.push_back(bomb);
             else
                 m_otherRoles.push_back(role);
@@ -513,7 +533,7 @@ private:
         for (Bomb* bomb : m_bombRoles) {
             if (!bomb->isAlive() || bomb->isBlockObject()) continue;
             // A thrown bomb counts from the throw and burns where it comes down.
-            auto* thrown = dynamic_cast<Bomb_Fly*>(bomb);
+            auto* thrown = m_asThrown(bomb);
             const Cell cell = ToCell(thrown ? thrown->landingGrid() : bomb->posGrid());
             const double fuse = thrown ? Bomb_Fly::COUNT_DOWN_TIME : kFuse;
             const double* seen = m_seen.Last(bomb->guid());
@@ -540,7 +560,7 @@ private:
     void TrackMachines(double now) {
         m_machines.clear();
         for (Bomb* bomb : m_bombRoles) {
-            auto* machine = dynamic_cast<MachineExplode*>(bomb);
+            auto* machine = m_asMachine(bomb);
             if (!machine || !machine->isAlive()) continue;
             const Shots* last = m_shots.Last(machine->guid());
             Shots seen = last ? *last : Shots{};
@@ -549,7 +569,7 @@ private:
             MachineView m;
             m.cell = ToCell(machine->posGrid());
             m.len = machine->explodeLen();
-            if (auto* ray = dynamic_cast<MachineRayExplode*>(machine)) m.dir = ray->dir();
+            if (auto* ray = m_asRay(machine)) m.dir = ray->dir();
             m.period = machine->period();
             m.answerDelay = machine->answerDelay();
             m.nextShot = kNever;
@@ -922,12 +942,16 @@ private:
         double at = 0;  // when the last one was seen
     };
     std::vector<MachineView> m_machines;
-    FrameNotes<Shots> m_shots;             // machine identifier -> its shots seen
-    std::vector<Role*> m_known;            // this frame's enemies in sight
-    std::set<std::string> m_spotted;       // barely visible enemies seen once
-    std::string m_target;                  // the enemy dug towards
-    FrameNotes<double> m_seen;             // bomb identifier -> when it was first seen
-    std::vector<Bomb*> m_bombRoles;        // this frame's bombs, machines among them
+    FrameNotes<Shots> m_shots;        // machine identifier -> its shots seen
+    std::vector<Role*> m_known;       // this frame's enemies in sight
+    std::set<std::string> m_spotted;  // barely visible enemies seen once
+    std::string m_target;             // the enemy dug towards
+    FrameNotes<double> m_seen;        // bomb identifier -> when it was first seen
+    std::vector<Bomb*> m_bombRoles;   // this frame's bombs, machines among them
+    CastByClass<Bomb> m_asBomb;
+    CastByClass<Bomb_Fly> m_asThrown;
+    CastByClass<MachineExplode> m_asMachine;
+    CastByClass<MachineRayExplode> m_asRay;
     std::vector<Role*> m_otherRoles;       // and its other roles
     Board m_board;                         // the last plan's look at the board
     std::optional<PlannedBomb> m_pending;  // a lay the host has not relayed yet
