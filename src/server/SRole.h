@@ -7,6 +7,7 @@
 
 #include "core/TimeOut.h"
 #include "engine/Object.h"
+#include "engine/Slab.h"
 #include "engine/math/Mathf.h"
 #include "map/MapEnums.h"
 #include "map/RoleData.h"
@@ -31,6 +32,9 @@ public:
     static constexpr float CD_BE_ATTACK = 0.7f;  // least seconds between two hits
 
     virtual ~SRole() = default;
+    // The host walks every record each frame: they lie together in the engine's slabs.
+    static void* operator new(size_t size) { return SlabAllocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { SlabFree(p, size); }
 
     virtual void InitAttribute(const RoleData* roleData);
     virtual void SetTarget(Role* role);

@@ -81,8 +81,9 @@ bool AutoFindPath::Move(const std::vector<Point>& listNode) {
 }
 
 void AutoFindPath::Update() {
+    if (!m_bMoving || m_listNode.empty()) return;  // the usual case: nothing to follow
     Role3D* role = m_role.get();
-    if (!m_bMoving || m_listNode.empty() || !role) return;
+    if (!role) return;
     if (role->isBlocked()) return Fail(ERROR::BLOCKED);
     if (m_nIndexCurtTarget >= m_listNode.size()) return Fail(ERROR::UNKNOW_ERROR);
     const Node& node = m_listNode[m_nIndexCurtTarget];
