@@ -22,10 +22,11 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Every engine object, whatever its class, lives in the engine's slabs; the destructor is
-    // virtual, so a delete hands back the size of the class that was made.
-    static void* operator new(size_t size) { return SlabAllocate(size); }
-    static void operator delete(void* p, size_t size) noexcept { SlabFree(p, size); }
+    // Every engine object, whatever its class, lives in the engine's slabs, starting on a cache line:
+    // the engine's part of a component (what a hook walk reads) and its own first members share one.
+    // The destructor is virtual, so a delete hands back the size of the class that was made.
+    static void* operator new(size_t size) { return SlabAllocate(size, SlabStart::Line); }
+    static void operator delete(void* p, size_t size) noexcept { SlabFree(p, size, SlabStart::Line); }
     static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
     static void operator delete(void* p, size_t size, std::align_val_t align) noexcept {
         ::operator delete(p, size, align);

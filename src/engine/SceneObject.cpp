@@ -22,7 +22,9 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 
 SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    m_components.clear();  // before the transform and names, which their destructors may still read
+}
 
 bool SceneObject::activeInHierarchy() const {
     for (const Transform* t = &m_transform; t; t = t->parent())

@@ -107,16 +107,17 @@ private:
             child->gameObject().CollectInChildren(out, includeInactive);
     }
 
-    // The flags and the transform, which the per-frame hooks read, first; the names after.
+    // The flags and the components in the object's first cache line, the transform's hot part (its
+    // first members) in the second, the names after.
     bool m_activeSelf = true;
     bool m_keepAcrossScenes = false;
     bool m_pendingDestroy = false;
     int m_layer = 0;
-    size_t m_engineSlot = 0;
+    std::vector<std::unique_ptr<Component>> m_components;
     Transform m_transform{*this};
+    size_t m_engineSlot = 0;
     std::string m_name;
     std::string m_tag;
-    std::vector<std::unique_ptr<Component>> m_components;
 };
 
 template <typename T>

@@ -7,7 +7,9 @@
 
 namespace bg {
 
-void* SlabAllocate(size_t size);
-void SlabFree(void* p, size_t size) noexcept;
+// `Start::Line` begins the block on a cache line, so that what a class keeps first is read in one.
+enum class SlabStart : bool { Any, Line };
+void* SlabAllocate(size_t size, SlabStart start = SlabStart::Any);
+void SlabFree(void* p, size_t size, SlabStart start = SlabStart::Any) noexcept;
 
 }  // namespace bg
