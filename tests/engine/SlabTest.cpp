@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "TestWorld.h"
 #include "engine/Engine.h"
@@ -33,6 +35,18 @@ public:
 
 private:
     std::shared_ptr<int> m_destroyed;
+};
+
+// Reads its object's name and transform while it is destroyed.
+class ReadsOwnerWhenDestroyed : public Component {
+public:
+    explicit ReadsOwnerWhenDestroyed(std::string* seen) : m_seen(seen) {}
+    ~ReadsOwnerWhenDestroyed() override {
+        *m_seen = gameObject().name() + " at " + std::to_string(transform().localPosition().x);
+    }
+
+private:
+    std::string* m_seen;
 };
 
 class alignas(64) Aligned : public Component {
@@ -70,11 +84,25 @@ TEST(Slab, FreedSlotGoesToTheNextObjectOfItsSizeAndOldReferencesStayNone) {
     EXPECT_EQ(*destroyed, 2);
 }
 
+TEST(Slab, ComponentsAreDestroyedWhileTheirObjectIsWhole) {
+    test::TestWorld world;
+    std::string seen;
+    SceneObject* obj = SceneObject::Create("an object with a name too long to fit in place");
+    obj->transform().setLocalPosition({3, 0, 0});
+    obj->AddComponent<ReadsOwnerWhenDestroyed>(&seen);
+    Engine::Instance().DestroyImmediate(obj);
+    EXPECT_EQ(seen, "an object with a name too long to fit in place at 3.000000");
+}
+
 TEST(Slab, ObjectsKeepTheirAlignmentAndManyLiveSideBySide) {
     test::TestWorld world;
     SceneObject* obj = SceneObject::Create("holder");
     auto* aligned = obj->AddComponent<Aligned>();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 64, 0u);
+    if (kSlotsReused) {  // a hook walk reads a component's engine part in one cache line
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(obj) % 64, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(obj->AddComponent<Sized<8>>()) % 64, 0u);
+    }
 
     // More than one chunk of objects, each of them distinct and intact.
     constexpr int kCount = 20000;
