@@ -248,34 +248,6 @@ TEST_F(RenderTest, ShadowCastersGetABlobOnTheGroundThatFadesWithHeight) {
     EXPECT_GT(shadows[0].color.a, shadows[1].color.a * 1.5f);
 }
 
-// The ground is drawn first without the depth test and the blob shadows right after it, unless
-// something reaches below the ground, which the ground must then hide.
-TEST_F(RenderTest, TheGroundAndItsShadowsDrawFirstWithoutTheDepthTest) {
-    AddCamera()->transform().setPosition({0, 5, -5});
-    MeshRenderer* ground = AddBox({0, -0.05f, 5});
-    ground->setSize({20, 0.1f, 20});
-    MeshRenderer* block = AddBox({0, 0.5f, 5});
-    block->setCastShadow(true);
-    const auto blob = Texture::Load("Blob");
-    renderer->Render();
-    ASSERT_EQ(rec->draws.size(), 3u);
-    EXPECT_FLOAT_EQ(rec->draws[0].instances[0].model(1, 1), 0.1f) << "the ground first";
-    EXPECT_EQ(rec->draws[1].state.texture, blob.get()) << "its shadows next";
-    EXPECT_FLOAT_EQ(rec->draws[2].instances[0].model(1, 3), 0.5f);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE(rec->draws[i].state.depthTest) << i;
-        EXPECT_FALSE(rec->draws[i].state.depthWrite) << i;
-    }
-    EXPECT_TRUE(rec->draws[2].state.depthTest);
-
-    block->transform().setPosition({0, 0.2f, 5});  // sunk into the ground
-    renderer->Render();
-    ASSERT_EQ(rec->draws.size(), 2u) << "the ground and the block in one batch";
-    EXPECT_EQ(rec->draws[1].state.texture, blob.get()) << "shadows after the opaque things";
-    for (const auto& d : rec->draws)
-        EXPECT_TRUE(d.state.depthTest);
-}
-
 TEST_F(RenderTest, CheckerMaterialDrawsTwoTonesWithOneTilePerUnitOfTiling) {
     AddCamera();
     MeshRenderer* ground = AddBox({0, -1, 10}, "Quad");

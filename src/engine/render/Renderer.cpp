@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -255,7 +254,6 @@ void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
     const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const Vector3 eye = camera.transform().position();
     m_opaque.clear();
-    m_under.clear();
     m_shadows.clear();
     m_transparent.clear();
     PassInfo pass;
@@ -265,7 +263,6 @@ void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
     CollectMeshes(camera, viewProjection, eye,
                   std::abs(camera.projectionMatrix()(1, 1)) * 0.5f * static_cast<float>(pass.height));
     CollectSprites(camera, viewProjection, eye);
-    if (camera.clearFlags() != Camera::ClearFlags::Nothing) SplitUnder();
 
     pass.clearColor = camera.clearFlags() == Camera::ClearFlags::SolidColor;
     pass.clearDepth = camera.clearFlags() != Camera::ClearFlags::Nothing;
@@ -344,33 +341,6 @@ void Renderer::DropEnclosed(const Vector3& eye) {
     m_stats.culled += static_cast<uint32_t>(before - m_opaque.size() - m_transparent.size());
 }
 
-// The ground lies under everything else, so it can be drawn first without the depth test (whatever
-// stands on it covers it), and the blob shadows on it next: a software renderer fills a pixel that
-// tests no depth far faster, even where the test would pass. Not when anything reaches below the
-// ground, which the ground must then hide.
-void Renderer::SplitUnder() {
-    constexpr float kTolerance = 1e-4f;
-    auto under = [](const Item& item) { return item.hi.y <= kShadowPlaneY + kTolerance; };
-    float top = -std::numeric_limits<float>::infinity();
-    for (const Item& item : m_opaque)
-        if (under(item)) top = std::max(top, item.hi.y);
-    if (!std::isfinite(top)) return;
-    auto below = [&](const Item& item) { return !under(item) && item.lo.y < top - kTolerance; };
-    auto belowTransparent = [&](const Item& item) { return item.lo.y < top - kTolerance; };
-    if (std::any_of(m_opaque.begin(), m_opaque.end(), below) ||
-        std::any_of(m_transparent.begin(), m_transparent.end(), belowTransparent))
-        return;
-    for (const Item& item : m_opaque) {
-        if (!under(item)) continue;
-        m_under.push_back(item);
-        m_under.back().state.depthTest = false;
-        m_under.back().state.depthWrite = false;
-    }
-    std::erase_if(m_opaque, under);
-    for (Item& shadow : m_shadows)
-        shadow.state.depthTest = false;
-}
-
 void Renderer::CollectSprites(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye) {
     static const auto quad = Mesh::Primitive("SpriteQuad");
     const Frustum frustum(viewProjection);
@@ -434,7 +404,6 @@ void Renderer::SortAndSubmit() {
         for (uint32_t i = 0; i < n; ++i)
             order[i] = i;
     };
-    fillOrder(m_underOrder, m_under.size());
     fillOrder(m_opaqueOrder, m_opaque.size());
     fillOrder(m_shadowOrder, m_shadows.size());
     fillOrder(m_transparentOrder, m_transparent.size());
@@ -454,21 +423,14 @@ void Renderer::SortAndSubmit() {
         if (x.distance != y.distance) return x.distance > y.distance;
         return a < b;
     });
-    // What lies under everything: far to near, as the depth test would have it where it overlaps.
-    std::sort(m_underOrder.begin(), m_underOrder.end(), [this](uint32_t a, uint32_t b) {
-        return m_under[a].distance != m_under[b].distance ? m_under[a].distance > m_under[b].distance : a < b;
-    });
     m_instances.clear();
     m_batches.clear();
-    Submit(m_underOrder, m_under);
-    if (!m_under.empty()) Submit(m_shadowOrder, m_shadows);
-    const auto opaqueFirst = static_cast<std::ptrdiff_t>(m_batches.size());
     Submit(m_opaqueOrder, m_opaque);
     // Draws whose nearest instance is nearer go first: what they hide is then never shaded, which
     // is most of a software renderer's cost (the ground, far away in the middle, comes last).
-    std::sort(m_batches.begin() + opaqueFirst, m_batches.end(),
+    std::sort(m_batches.begin(), m_batches.end(),
               [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
-    if (m_under.empty()) Submit(m_shadowOrder, m_shadows);
+    Submit(m_shadowOrder, m_shadows);
     Submit(m_transparentOrder, m_transparent);
     if (m_instances.empty()) return;
     m_record.SetInstances(m_instances);

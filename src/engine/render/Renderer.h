@@ -90,14 +90,13 @@ private:
     void CollectSprites(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye);
     void AddShadow(const Matrix4x4& model);
     void DropEnclosed(const Vector3& eye);
-    void SplitUnder();
     void SortAndSubmit();
     void Submit(const std::vector<uint32_t>& order, std::vector<Item>& items);
 
     std::unique_ptr<RenderBackend> m_backend;
     std::vector<Camera*> m_cameras;
-    std::vector<Item> m_opaque, m_under, m_shadows, m_transparent;
-    std::vector<uint32_t> m_opaqueOrder, m_underOrder, m_transparentOrder, m_shadowOrder;
+    std::vector<Item> m_opaque, m_shadows, m_transparent;
+    std::vector<uint32_t> m_opaqueOrder, m_transparentOrder, m_shadowOrder;
     std::vector<std::pair<Vector3, Vector3>> m_solids;  // opaque boxes: their lowest and highest corners
     std::vector<InstanceData> m_instances;
     struct Batch {
