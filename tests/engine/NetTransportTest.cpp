@@ -26,7 +26,7 @@
 namespace bg {
 namespace {
 
-using test::FreePorts;
+using test::ListenOnFreePort;
 using test::PumpUntil;
 
 using namespace std::chrono_literals;
@@ -84,11 +84,12 @@ struct Inbox {
     }
 };
 
-std::shared_ptr<NetServer> ListeningServer(int port, int maxConnections = 4) {
+// A server listening on a free port from near `first` (its port()).
+std::shared_ptr<NetServer> ListeningServer(int first, int maxConnections = 4) {
     auto server = NetServer::Create();
     server->SetListenAddress(kLoopback);
     server->Configure(TestConfig(), maxConnections);
-    EXPECT_TRUE(server->Listen(port)) << "port " << port;
+    EXPECT_NE(ListenOnFreePort(*server, first), 0) << "no free port from " << first;
     return server;
 }
 
@@ -100,8 +101,8 @@ std::shared_ptr<RemoteClient> ConnectingClient(int port) {
 }
 
 TEST(NetTransportTest, TwoRemoteClientsExchangeOrderedMessagesWithTheServer) {
-    const int port = FreePorts(47310);
-    auto server = ListeningServer(port);
+    auto server = ListeningServer(47310);
+    const int port = server->port();
     Inbox atServer;
     atServer.Attach(*server);
     std::map<std::string, int> connectionOf;  // client name -> its connection on the server
@@ -156,8 +157,8 @@ TEST(NetTransportTest, TwoRemoteClientsExchangeOrderedMessagesWithTheServer) {
 }
 
 TEST(NetTransportTest, ServerShutdownDisconnectsItsClients) {
-    const int port = FreePorts(47311);
-    auto server = ListeningServer(port);
+    auto server = ListeningServer(47311);
+    const int port = server->port();
     auto client = ConnectingClient(port);
     Inbox atClient;
     atClient.Attach(*client);
@@ -183,8 +184,8 @@ ENetPeer* ConnectRawPeer(ENetHost* raw, int port) {
 
 // A peer that vanishes without a word is dropped after the configured time-out, not ENet's default.
 TEST(NetTransportTest, VanishedPeerIsDroppedAfterTheTimeout) {
-    const int port = FreePorts(47312);
-    auto server = ListeningServer(port);
+    auto server = ListeningServer(47312);
+    const int port = server->port();
     Inbox atServer;
     atServer.Attach(*server);
 
@@ -207,8 +208,8 @@ TEST(NetTransportTest, VanishedPeerIsDroppedAfterTheTimeout) {
 
 // Whatever a peer sends, the server neither crashes nor lets it fake a notification.
 TEST(NetTransportTest, HostilePacketsAreDroppedOrReadWithZeros) {
-    const int port = FreePorts(47313);
-    auto server = ListeningServer(port);
+    auto server = ListeningServer(47313);
+    const int port = server->port();
     Inbox atServer;
     atServer.Attach(*server);
 
@@ -252,8 +253,8 @@ TEST(NetTransportTest, HostilePacketsAreDroppedOrReadWithZeros) {
 }
 
 TEST(NetTransportTest, FullServerTurnsAwayFurtherClients) {
-    const int port = FreePorts(47314);
-    auto server = ListeningServer(port, 1);
+    auto server = ListeningServer(47314, 1);
+    const int port = server->port();
     auto first = ConnectingClient(port);
     ASSERT_TRUE(PumpUntil([&] { return first->isConnected(); }));
     auto second = ConnectingClient(port);
@@ -265,8 +266,8 @@ TEST(NetTransportTest, FullServerTurnsAwayFurtherClients) {
 }
 
 TEST(NetTransportTest, ListenRefusesABusyPortAndASecondListen) {
-    const int port = FreePorts(47315, 2);
-    auto first = ListeningServer(port);
+    auto first = ListeningServer(47315);
+    const int port = first->port();
     auto second = NetServer::Create();
     second->SetListenAddress(kLoopback);
     EXPECT_FALSE(second->Listen(port));
@@ -294,8 +295,7 @@ TEST(NetTransportTest, ConnectingToANonAddressEndsInADisconnectNotice) {
 }
 
 TEST(NetTransportTest, MessagesTooLargeForAPacketAreNotSent) {
-    const int port = FreePorts(47317);
-    auto server = ListeningServer(port);
+    auto server = ListeningServer(47317);
     auto local = server->ConnectLocalClient();
     MsgBulk bulk;
     bulk.texts.assign(10, std::string(32000, 'x'));  // every text fits, the whole does not
@@ -315,7 +315,7 @@ protected:
 };
 
 TEST_F(LocalClientTest, ConnectIsAnnouncedToBothSidesAtTheNextFrame) {
-    auto server = ListeningServer(FreePorts(47318));
+    auto server = ListeningServer(47318);
     Inbox atServer, atClient;
     atServer.Attach(*server);
     auto client = server->ConnectLocalClient();
@@ -329,7 +329,7 @@ TEST_F(LocalClientTest, ConnectIsAnnouncedToBothSidesAtTheNextFrame) {
 }
 
 TEST_F(LocalClientTest, HostRepliesReachTheLocalClientInTheSameFrame) {
-    auto server = ListeningServer(FreePorts(47319));
+    auto server = ListeningServer(47319);
     auto client = server->ConnectLocalClient();
     std::vector<int64_t> requestFrames, replyFrames;
     server->RegisterHandler(kChat, [&](NetMessage& m) {
@@ -347,7 +347,7 @@ TEST_F(LocalClientTest, HostRepliesReachTheLocalClientInTheSameFrame) {
 }
 
 TEST_F(LocalClientTest, EitherSideClosingTellsTheOther) {
-    auto server = ListeningServer(FreePorts(47320));
+    auto server = ListeningServer(47320);
     Inbox atServer;
     atServer.Attach(*server);
     auto client = server->ConnectLocalClient();
@@ -383,7 +383,7 @@ TEST_F(LocalClientTest, EitherSideClosingTellsTheOther) {
 
 // A handler that tears down its own client, or throws, leaves the pump standing.
 TEST_F(LocalClientTest, HandlersMayDropTheirClientOrThrow) {
-    auto server = ListeningServer(FreePorts(47321));
+    auto server = ListeningServer(47321);
     auto client = server->ConnectLocalClient();
     int delivered = 0;
     client->RegisterHandler(kChat, [&](NetMessage&) {
@@ -411,7 +411,7 @@ TEST(NetTransportEngineTest, PumpMovesToANewEngine) {
     std::shared_ptr<NetServer> server;
     {
         test::TestWorld first;
-        server = ListeningServer(FreePorts(47322));
+        server = ListeningServer(47322);
         first.StepFrames(1);
     }
     test::TestWorld second;
@@ -426,8 +426,8 @@ TEST(NetTransportEngineTest, PumpMovesToANewEngine) {
 // is handled, and the host's answer received, before the next frame begins.
 TEST(NetTransportEngineTest, AMessageArrivingBetweenFramesIsHandledAtOnce) {
     Engine engine;  // the system clock: only a clock that runs by itself idles
-    const int port = FreePorts(47324);
-    auto server = ListeningServer(port);
+    auto server = ListeningServer(47324);
+    const int port = server->port();
     auto client = ConnectingClient(port);
     ASSERT_TRUE(PumpUntil([&] { return client->isConnected(); }));
     bool betweenFrames = false;
@@ -467,7 +467,8 @@ protected:
         config.peerFloodSeconds = 3;
         server->SetListenAddress(kLoopback);
         server->Configure(config, 2);
-        ASSERT_TRUE(server->Listen(port));
+        port = ListenOnFreePort(*server, 47323);
+        ASSERT_NE(port, 0);
         atServer.Attach(*server);
         client->Configure(TestConfig(), 1);
         ASSERT_TRUE(client->Connect(kLoopback, port));
@@ -491,7 +492,7 @@ protected:
     void NextSecond() { world.clock().Advance(1.0); }
 
     test::TestWorld world;
-    const int port = FreePorts(47323);
+    int port = 0;
     std::shared_ptr<NetServer> server = NetServer::Create();
     std::shared_ptr<RemoteClient> client = RemoteClient::Create();
     Inbox atServer, atClient;
@@ -597,11 +598,11 @@ TEST(PacketLossTest, ReliableMessagesAllArriveInOrderThroughALossyTransport) {
     test::LogCapture log;
     ConnectionConfig config = TestConfig();
     config.connectTimeoutMs = config.disconnectTimeoutMs = 5000;
-    const int port = FreePorts(47330);
     auto server = NetServer::Create();
     server->SetListenAddress(kLoopback);
     server->Configure(config, 1);
-    ASSERT_TRUE(server->Listen(port));
+    const int port = ListenOnFreePort(*server, 47330);
+    ASSERT_NE(port, 0);
     auto client = RemoteClient::Create();
     client->Configure(config, 1);
     ASSERT_TRUE(client->Connect(kLoopback, port));
