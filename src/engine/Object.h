@@ -28,8 +28,9 @@ public:
     static void* operator new(size_t size) { return SlabAllocate(size, SlabStart::Line); }
     static void operator delete(void* p, size_t size) noexcept { SlabFree(p, size, SlabStart::Line); }
     static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* p, size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
+    // Unsized: not every compiler declares the sized forms of the global operators.
+    static void operator delete(void* p, size_t, std::align_val_t align) noexcept {
+        ::operator delete(p, align);
     }
 
     // False once the object has been destroyed (also while its destruction hooks run).

@@ -25,8 +25,8 @@ void* SlabAllocate(size_t size, SlabStart) {
     return ::operator new(size);
 }
 
-void SlabFree(void* p, size_t size, SlabStart) noexcept {
-    ::operator delete(p, size);
+void SlabFree(void* p, size_t, SlabStart) noexcept {
+    ::operator delete(p);  // unsized: not every compiler declares the sized form
 }
 #else
 namespace {
