@@ -27,10 +27,9 @@ void Guarded(Fn&& fn) {
     }
 }
 
-// Components, their objects and transforms each lie in their own allocation, and with many roles a
-// walk reads more of them than the caches hold. Asking for those a few slots ahead lets their loads
-// overlap the hooks that run meanwhile: first the component, then (once it has arrived) the
-// transform of its object, which most hooks read.
+// With many roles a walk reads more components, objects and transforms than the caches hold. Asking for those
+// a few slots ahead lets their loads overlap the hooks that run meanwhile: first the component, then (once it
+// has arrived) the transform of its object, which most hooks read.
 constexpr size_t kComponentAhead = 8;
 constexpr size_t kTransformAhead = 4;
 

@@ -258,7 +258,7 @@ TEST_F(RenderTest, CheckerMaterialDrawsTwoTonesWithOneTilePerUnitOfTiling) {
     const DrawState& s = rec->draws[0].state;
     EXPECT_EQ(s.color, *Color::FromHex("#6DBE45"));
     EXPECT_EQ(s.alt, *Color::FromHex("#7CCB52"));
-    ASSERT_TRUE(s.texture->twoTone);
+    ASSERT_TRUE(s.texture->twoTone());
     // The texture holds 2 x 2 tiles, so a unit of tiling covers one tile.
     EXPECT_FLOAT_EQ(s.tiling.x, 31 * 0.5f);
     EXPECT_FLOAT_EQ(s.tiling.y, 19 * 0.5f);

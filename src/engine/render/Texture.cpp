@@ -41,7 +41,6 @@ std::shared_ptr<Texture> MakeChecker() {
             p[3] = alt ? 255 : 0;
         }
     }
-    t->twoTone = true;
     t->pattern = Texture::Pattern::Checker;
     t->uvScale = 0.5f;
     t->mipmaps = false;
@@ -65,7 +64,6 @@ std::shared_ptr<Texture> MakeBrick() {
             p[3] = mortar ? 255 : 0;
         }
     }
-    t->twoTone = true;
     t->pattern = Texture::Pattern::Brick;
     return t;
 }

@@ -46,12 +46,12 @@ public:
     bool mipmaps = true;
     // Pixels live only on the GPU (a camera's target).
     bool isRenderTarget() const { return m_renderTarget; }
-    // A two-tone mask: the alpha channel chooses between the material's "color" and "_Alt".
-    bool twoTone = false;
-    // The procedural mask this texture holds, which a backend may work out per pixel instead of
-    // reading it; the sizes below, in texels, are those of its pixels.
+    // The procedural two-tone mask this texture holds (its alpha channel chooses between the
+    // material's "color" and "_Alt"), which a backend may work out per pixel instead of reading it;
+    // the sizes below, in texels, are those of its pixels.
     enum class Pattern : uint8_t { None, Checker, Brick };
     Pattern pattern = Pattern::None;
+    bool twoTone() const { return pattern != Pattern::None; }
     static constexpr int kPatternSize = 64;
     static constexpr int kCheckerTile = 32;  // 2x2 tiles
     static constexpr int kBrickCourse = 16, kBrickLength = 32, kBrickMortar = 2;
