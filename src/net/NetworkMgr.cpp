@@ -52,6 +52,7 @@ ConnectionConfig NetworkMgr::connectionConfig() {
 bool NetworkMgr::StartupServer() {
     if (m_maxConnections >= 1) SetMaxConnection(m_maxConnections);
     CloseToRemotePlayers();
+    if (m_localOnly) return m_server->OpenLocalOnly();
     constexpr int kFallbackPorts = 5;
     bool listening = m_server->Listen(m_nServerPort);
     for (int retry = 0; !listening && retry < kFallbackPorts; ++retry)

@@ -32,8 +32,10 @@ public:
 
     // Listens on serverPort or, when it is taken, on one of the next five ports; serverPort then
     // holds the last port tried. A new server takes only this device's own client until it is
-    // opened to remote players.
+    // opened to remote players. A device made for a match nobody can join serves its own client
+    // without a socket instead.
     bool StartupServer();
+    void setLocalOnly(bool localOnly) { m_localOnly = localOnly; }
     // A LAN room opens the host to other devices' players; leaving it closes the host again, which
     // drops the remote players that are still connected.
     void OpenToRemotePlayers() { m_server->SetRemoteConnectionsAllowed(true); }
@@ -56,6 +58,7 @@ private:
     int m_nServerPort = 7777;
     std::string m_serverName = "Local Server";
     int m_maxConnections = 7;
+    bool m_localOnly = false;
     std::string m_hostAddress;
     int m_hostPort = 0;
     std::shared_ptr<NetServer> m_server;

@@ -1,7 +1,5 @@
 #include "server/MatchSim.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -55,17 +53,12 @@ private:
     std::string m_path;
 };
 
-// The game's own host on a port of this process's own, so that parallel runs do not collide.
+// The game's own host with no socket: nobody can join a simulated match, and parallel runs share
+// no port.
 bool CreateHost() {
     InstallGameNetworking();
-    NetworkMgr& network = NetworkMgr::Instance();
-    network.server().SetListenAddress("127.0.0.1");
-    const int base = 40000 + static_cast<int>(getpid() % 20000);
-    for (int port = base; port < base + 200; port += 6) {  // the host tries each port and the next five
-        network.setServerPort(port);
-        if (ConnectMgr::Instance().CreateHost()) return true;
-    }
-    return false;
+    NetworkMgr::Instance().setLocalOnly(true);
+    return ConnectMgr::Instance().CreateHost();
 }
 
 }  // namespace

@@ -62,6 +62,16 @@ bool NetServer::Listen(int port) {
     return true;
 }
 
+bool NetServer::OpenLocalOnly() {
+    if (active()) {
+        Log::Error("NetServer.OpenLocalOnly error: already serving.");
+        return false;
+    }
+    NetTransport::AttachToEngine();
+    m_localOnly = true;
+    return true;
+}
+
 void NetServer::SetRemoteConnectionsAllowed(bool allowed) {
     m_remoteAllowed = allowed;
     if (allowed) return;
@@ -211,6 +221,7 @@ void NetServer::Shutdown() {
         link->toClient.push_back({TransportMsg::Disconnect, {}});
     }
     m_localLinks.clear();
+    m_localOnly = false;
     if (!m_host) return;
     // Every ENet peer, also those still completing their handshake, so that none waits for a time-out.
     for (size_t i = 0; i < m_host->peerCount; ++i)

@@ -34,9 +34,12 @@ public:
     // True when listening on that port; false when the port cannot be used or the server already
     // listens.
     bool Listen(int port);
-    bool active() const { return m_host != nullptr; }
-    // The port it listens on; 0 while not active.
-    int port() const { return active() ? m_port : 0; }
+    // Serves the local client alone, without a socket: for a match nobody can join. False when the
+    // server is active already.
+    bool OpenLocalOnly();
+    bool active() const { return m_host != nullptr || m_localOnly; }
+    // The port it listens on; 0 while not active or without a socket.
+    int port() const { return m_host ? m_port : 0; }
     // Whether remote clients may connect (the default). Refusing closes the open remote connections,
     // each announced with a Disconnect notification; the local client is never refused.
     void SetRemoteConnectionsAllowed(bool allowed);
@@ -130,6 +133,7 @@ private:
     int m_port = 0;
     int m_batchingDelayMs = 0;
     bool m_remoteAllowed = true;
+    bool m_localOnly = false;
     NetHandlers m_handlers;
     _ENetHost* m_host = nullptr;
     std::unordered_map<int, _ENetPeer*> m_peers;  // by connection identifier
