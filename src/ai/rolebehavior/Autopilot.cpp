@@ -172,6 +172,13 @@ private:
     std::vector<std::pair<std::string, V>> m_last, m_now;
 };
 
+// An imagined walk: the cells it stands on, step by step (indices into the padded board), and the
+// heading it leaves each one with.
+struct Walked {
+    std::vector<ptrdiff_t> cells;
+    std::vector<uint8_t> headings;
+};
+
 struct PlannedBomb {
     Cell cell;
     int len = 0;
@@ -662,8 +669,10 @@ private:
         double value = 0;
         // The blast's cells carry this call's mark: the imagined walks ask about them at every step.
         m_blastMark.resize(m_ways.size(), 0);
+        m_nearBomb.resize(m_ways.size(), 0);
         if (++m_blastStamp == 0) {
             std::fill(m_blastMark.begin(), m_blastMark.end(), 0);
+            std::fill(m_nearBomb.begin(), m_nearBomb.end(), 0);
             m_blastStamp = 1;
         }
         const unsigned mark = m_blastStamp;
@@ -676,30 +685,61 @@ private:
             [&](Cell w) {
                 if (!fire.doomedWall[b.At(w)]) value += dig.contains(b.At(w)) ? kDigWall : otherWall;
             });
-        // The walks turn away from the bomb as from any blocked cell: it is closed for them.
+        // Next to the bomb the walks go their own way: it is closed for them.
         const ptrdiff_t bombAt = Padded(c);
-        std::array<uint8_t, 5> kept{};
-        for (size_t k = 0; k < 4; ++k) {
-            kept[k] = m_ways[static_cast<size_t>(bombAt + m_stepOffsets[k])];
-            m_ways[static_cast<size_t>(bombAt + m_stepOffsets[k])] &= static_cast<uint8_t>(~(1u << (k ^ 1)));
-        }
-        kept[4] = m_ways[static_cast<size_t>(bombAt)];
-        m_ways[static_cast<size_t>(bombAt)] &= static_cast<uint8_t>(~kSelfOpen);
+        for (ptrdiff_t offset : m_stepOffsets)
+            m_nearBomb[static_cast<size_t>(bombAt + offset)] = mark;
         for (size_t i = 0; i < b.enemies.size(); ++i)
             if (b.Inside(b.enemies[i]) && Manhattan(b.enemies[i], c) <= len + kHuntRange)
-                value += kCatchValue * m_skill.huntWeight * CatchChance(b, i, mark, fuse);
-        m_ways[static_cast<size_t>(bombAt)] = kept[4];
-        for (size_t k = 4; k-- > 0;)
-            m_ways[static_cast<size_t>(bombAt + m_stepOffsets[k])] = kept[k];
+                value += kCatchValue * m_skill.huntWeight * CatchChance(b, i, mark, bombAt, fuse);
         return value;
     }
 
+    // One imagined step of a walker on the padded board whose open ways out of its cell are `ways`:
+    // straight on, now and then turning, turning away from blocked cells.
+    void WalkStep(unsigned ways, ptrdiff_t& pos, size_t& heading) {
+        const bool turn = !((ways >> heading) & 1u) || m_rng() % 100 < kEnemyTurnPercent;
+        if (turn) {
+            // Any open way but straight on, in kSteps' order.
+            const Ways& options = kWays[ways & 0xFu & ~(1u << heading)];
+            heading = options.count ? options.pick[m_rng() % 12] : kStanding;
+        }
+        pos += m_stepOffsets[heading];
+    }
+
+    // Enemy i's sample walks of this plan as they go where no bomb is, at least `steps` cells long:
+    // every bomb spot of the plan reads the same walks, up to where they come next to its bomb.
+    const std::vector<Walked>& SharedWalks(const Board& b, size_t i, int steps) {
+        if (m_walks.size() <= i) m_walks.resize(i + 1);
+        std::vector<Walked>& walks = m_walks[i];
+        if (walks.empty() || walks.front().cells.empty()) {
+            size_t start = kStanding;
+            for (size_t k = 0; k < 4; ++k)
+                if (kSteps[k] == b.headings[i]) start = k;
+            walks.resize(kCatchSamples);
+            for (Walked& w : walks) {
+                w.cells.push_back(Padded(b.enemies[i]));
+                w.headings.push_back(static_cast<uint8_t>(start));
+            }
+        }
+        for (Walked& w : walks) {
+            ptrdiff_t pos = w.cells.back();
+            size_t heading = w.headings.back();
+            while (w.cells.size() < static_cast<size_t>(steps)) {
+                WalkStep(m_ways[static_cast<size_t>(pos)], pos, heading);
+                w.cells.push_back(pos);
+                w.headings.push_back(static_cast<uint8_t>(heading));
+            }
+        }
+        return walks;
+    }
+
     // How often enemy i, wandering as enemies do (straight on, now and then turning, turning away
-    // from blocked cells and from the bomb ahead), stands in the blast while it burns.
+    // from blocked cells and from the bomb at bombAt), stands in the blast while it burns.
     // Cells and steps are indices into the padded grid: no bounds to check on the way.
-    double CatchChance(const Board& b, size_t i, unsigned blast, double fuse) {
-        // The clock as the walk keeps it, counted once: how many steps it takes, and from which one
-        // on the blast may already burn where it stands.
+    double CatchChance(const Board& b, size_t i, unsigned blast, ptrdiff_t bombAt, double fuse) {
+        // The clock as the walk keeps it, counted once: how many cells it stands on, and from which
+        // one on the blast may already burn where it stands.
         const double step = b.stepTimes[i];
         const double end = fuse + kFireLasts;
         int stepCount = 0;
@@ -709,34 +749,34 @@ private:
             ++stepCount;
         }
         if (lateFrom < 0) lateFrom = stepCount;
-        const Cell h = b.headings[i];
-        size_t start = kStanding;
-        for (size_t k = 0; k < 4; ++k)
-            if (kSteps[k] == h) start = k;
+        // The bomb's cell is closed: its neighbours lose their way into it, and it its own.
+        const auto closedWays = [&](ptrdiff_t pos) {
+            unsigned ways = m_ways[static_cast<size_t>(pos)];
+            if (pos == bombAt) ways &= ~kSelfOpen;
+            for (size_t k = 0; k < 4; ++k)
+                if (pos == bombAt + m_stepOffsets[k]) ways &= ~(1u << (k ^ 1));
+            return ways;
+        };
         int caught = 0;
-        for (int sample = 0; sample < kCatchSamples; ++sample) {
-            ptrdiff_t pos = Padded(b.enemies[i]);
-            size_t heading = start;
-            const auto step = [&] {
-                const unsigned ways = m_ways[static_cast<size_t>(pos)];
-                const bool turn = !((ways >> heading) & 1u) || m_rng() % 100 < kEnemyTurnPercent;
-                if (turn) {
-                    // Any open way but straight on, in kSteps' order.
-                    const Ways& options = kWays[ways & 0xFu & ~(1u << heading)];
-                    heading = options.count ? options.pick[m_rng() % 12] : kStanding;
-                }
-                pos += m_stepOffsets[heading];
-            };
-            // Before lateFrom the blast cannot burn yet: no look at its marks.
-            int k = 0;
-            for (; k < lateFrom; ++k)
-                step();
-            for (; k < stepCount; ++k) {
-                if (m_blastMark[static_cast<size_t>(pos)] == blast) {
+        for (const Walked& w : SharedWalks(b, i, stepCount)) {
+            for (int k = 0; k < stepCount; ++k) {
+                const auto at = static_cast<size_t>(w.cells[static_cast<size_t>(k)]);
+                if (k >= lateFrom && m_blastMark[at] == blast) {
                     ++caught;
                     break;
                 }
-                step();
+                if (m_nearBomb[at] != blast || k + 1 == stepCount) continue;
+                // Next to the bomb: from here on a walk of its own.
+                ptrdiff_t pos = w.cells[static_cast<size_t>(k)];
+                size_t heading = w.headings[static_cast<size_t>(k)];
+                for (int j = k + 1; j < stepCount; ++j) {
+                    WalkStep(closedWays(pos), pos, heading);
+                    if (j >= lateFrom && m_blastMark[static_cast<size_t>(pos)] == blast) {
+                        ++caught;
+                        break;
+                    }
+                }
+                break;
             }
         }
         return static_cast<double>(caught) / kCatchSamples;
@@ -789,6 +829,11 @@ private:
         Board::Read(b, map, m_known, self.touchRadius(), m_otherRoles);
         if (!b.Inside(here)) return;
         ReadOpen(b);
+        for (std::vector<Walked>& walks : m_walks)  // walked on the last plan's board
+            for (Walked& w : walks) {
+                w.cells.clear();
+                w.headings.clear();
+            }
         const std::set<size_t> burning = Burning(b);
         const FireMap fire = Burn(b, m_bombs, now, burning, m_machines);
         const double stepTime = 1.0 / std::max(self.moveSpeed(), 0.5f);
@@ -959,8 +1004,12 @@ private:
     ptrdiff_t m_openWidth = 0;
     std::array<ptrdiff_t, 5> m_stepOffsets{};  // kSteps' on the padded board, then standing
     std::vector<unsigned> m_blastMark;         // per cell: the stamp of the last blast that reached it
+    std::vector<unsigned> m_nearBomb;          // per cell: the stamp of the last bomb it is on or next to
     unsigned m_blastStamp = 0;
-    Twister32 m_rng;  // the imagined walks' own draws, leaving the match's alone
+    std::vector<std::vector<Walked>> m_walks;  // per enemy: this plan's sample walks, made as asked
+    // The imagined walks' own draws, leaving the match's alone; from the seed with which the campaign
+    // keeps its curve (each seed plays the stages differently).
+    Twister32 m_rng{4};
     double m_nextPlan = 0;
     double m_progressAt = 0;
     bool m_moving = false;

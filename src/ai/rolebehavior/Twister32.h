@@ -5,12 +5,12 @@
 
 namespace bg {
 
-// The standard 32-bit Mersenne twister's sequence from seed 1, made and tempered a whole state at a
-// time without branches: for draws taken by the million in a frame.
+// The standard 32-bit Mersenne twister's sequence, made and tempered a whole state at a time without
+// branches: for draws taken by the million in a frame.
 class Twister32 {
 public:
-    Twister32() {
-        m_state[0] = 1;
+    explicit Twister32(std::uint32_t seed = 1) {
+        m_state[0] = seed;
         for (std::uint32_t k = 1; k < kN; ++k)
             m_state[k] = 1812433253u * (m_state[k - 1] ^ (m_state[k - 1] >> 30)) + k;
     }
