@@ -382,6 +382,42 @@ TEST_F(LocalClientTest, EitherSideClosingTellsTheOther) {
 }
 
 // A handler that tears down its own client, or throws, leaves the pump standing.
+// A match nobody can join: the host serves its own client with no socket, and can listen once it
+// has shut down.
+TEST_F(LocalClientTest, ALocalOnlyServerServesItsClientWithoutASocket) {
+    auto server = NetServer::Create();
+    server->Configure(TestConfig(), 4);
+    ASSERT_TRUE(server->OpenLocalOnly());
+    EXPECT_TRUE(server->active());
+    EXPECT_EQ(server->enetHost(), nullptr);
+    EXPECT_EQ(server->port(), 0);
+    {
+        test::LogCapture log;
+        EXPECT_FALSE(server->OpenLocalOnly());
+        EXPECT_FALSE(server->Listen(47340));
+        EXPECT_TRUE(log.Contains(LogType::Error, "already"));
+    }
+    Inbox atServer, atClient;
+    atServer.Attach(*server);
+    auto client = server->ConnectLocalClient();
+    ASSERT_TRUE(client);
+    atClient.Attach(*client);
+    server->RegisterHandler(kChat, [&](NetMessage& m) {
+        server->SendToAll(kChat, Chat(m.ReadMessage<MsgChat>().seq + 1, "reply"));
+    });
+    world.StepFrames(1);
+    client->Send(kChat, Chat(1, "request"));
+    world.StepFrames(1);
+    EXPECT_EQ(atClient.lines, (std::vector<std::string>{"connect@0", "chat@0:2:reply"}));
+
+    server->Shutdown();
+    EXPECT_FALSE(server->active());
+    EXPECT_FALSE(client->isConnected());
+    server->SetListenAddress(kLoopback);
+    EXPECT_NE(ListenOnFreePort(*server, 47340), 0) << "a server without a socket listens after it shut down";
+    EXPECT_NE(server->enetHost(), nullptr);
+}
+
 TEST_F(LocalClientTest, HandlersMayDropTheirClientOrThrow) {
     auto server = ListeningServer(47321);
     auto client = server->ConnectLocalClient();
