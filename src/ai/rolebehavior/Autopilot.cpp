@@ -667,28 +667,31 @@ private:
     double BombValue(const Board& b, const FireMap& fire, Cell c, int len, double fuse,
                      const std::set<size_t>& dig, double otherWall) {
         double value = 0;
-        // The blast's cells carry this call's mark: the imagined walks ask about them at every step.
-        m_blastMark.resize(m_ways.size(), 0);
-        m_nearBomb.resize(m_ways.size(), 0);
-        if (++m_blastStamp == 0) {
-            std::fill(m_blastMark.begin(), m_blastMark.end(), 0);
-            std::fill(m_nearBomb.begin(), m_nearBomb.end(), 0);
-            m_blastStamp = 1;
+        // The blast's cells and the bomb's own with its neighbours (where the walks go their own way:
+        // the bomb is closed for them) carry this call's mark: the imagined walks read it at every
+        // step.
+        m_spotMark.resize(m_ways.size(), 0);
+        if (++m_spotStamp >= kStampEnd) {
+            std::fill(m_spotMark.begin(), m_spotMark.end(), 0);
+            m_spotStamp = 1;
         }
-        const unsigned mark = m_blastStamp;
+        const unsigned mark = m_spotStamp << 2;
+        const auto note = [&](ptrdiff_t at, unsigned flag) {
+            unsigned& cell = m_spotMark[static_cast<size_t>(at)];
+            cell = ((cell & ~kSpotFlags) == mark ? cell : mark) | flag;
+        };
         WalkBlast(
             b, c, len,
             [&](Cell f) {
-                m_blastMark[Padded(f)] = mark;
+                note(Padded(f), kInBlast);
                 if (b.maker[b.At(f)]) value -= kMakerHit;
             },
             [&](Cell w) {
                 if (!fire.doomedWall[b.At(w)]) value += dig.contains(b.At(w)) ? kDigWall : otherWall;
             });
-        // Next to the bomb the walks go their own way: it is closed for them.
         const ptrdiff_t bombAt = Padded(c);
         for (ptrdiff_t offset : m_stepOffsets)
-            m_nearBomb[static_cast<size_t>(bombAt + offset)] = mark;
+            note(bombAt + offset, kNearBomb);
         for (size_t i = 0; i < b.enemies.size(); ++i)
             if (b.Inside(b.enemies[i]) && Manhattan(b.enemies[i], c) <= len + kHuntRange)
                 value += kCatchValue * m_skill.huntWeight * CatchChance(b, i, mark, bombAt, fuse);
@@ -735,9 +738,10 @@ private:
     }
 
     // How often enemy i, wandering as enemies do (straight on, now and then turning, turning away
-    // from blocked cells and from the bomb at bombAt), stands in the blast while it burns.
+    // from blocked cells and from the bomb at bombAt), stands in the blast (the cells m_spotMark marks
+    // with mark and kInBlast) while it burns.
     // Cells and steps are indices into the padded grid: no bounds to check on the way.
-    double CatchChance(const Board& b, size_t i, unsigned blast, ptrdiff_t bombAt, double fuse) {
+    double CatchChance(const Board& b, size_t i, unsigned mark, ptrdiff_t bombAt, double fuse) {
         // The clock as the walk keeps it, counted once: how many cells it stands on, and from which
         // one on the blast may already burn where it stands.
         const double step = b.stepTimes[i];
@@ -757,21 +761,25 @@ private:
                 if (pos == bombAt + m_stepOffsets[k]) ways &= ~(1u << (k ^ 1));
             return ways;
         };
+        const auto inBlast = [&](ptrdiff_t pos) {
+            return (m_spotMark[static_cast<size_t>(pos)] & ~kNearBomb) == (mark | kInBlast);
+        };
         int caught = 0;
         for (const Walked& w : SharedWalks(b, i, stepCount)) {
             for (int k = 0; k < stepCount; ++k) {
-                const auto at = static_cast<size_t>(w.cells[static_cast<size_t>(k)]);
-                if (k >= lateFrom && m_blastMark[at] == blast) {
+                const unsigned cell = m_spotMark[static_cast<size_t>(w.cells[static_cast<size_t>(k)])];
+                if ((cell & ~kSpotFlags) != mark) continue;
+                if (k >= lateFrom && (cell & kInBlast)) {
                     ++caught;
                     break;
                 }
-                if (m_nearBomb[at] != blast || k + 1 == stepCount) continue;
+                if (!(cell & kNearBomb) || k + 1 == stepCount) continue;
                 // Next to the bomb: from here on a walk of its own.
                 ptrdiff_t pos = w.cells[static_cast<size_t>(k)];
                 size_t heading = w.headings[static_cast<size_t>(k)];
                 for (int j = k + 1; j < stepCount; ++j) {
                     WalkStep(closedWays(pos), pos, heading);
-                    if (j >= lateFrom && m_blastMark[static_cast<size_t>(pos)] == blast) {
+                    if (j >= lateFrom && inBlast(pos)) {
                         ++caught;
                         break;
                     }
@@ -1003,9 +1011,14 @@ private:
     std::vector<uint8_t> m_ways;           // this plan's board, padded: the open ways out of each cell
     ptrdiff_t m_openWidth = 0;
     std::array<ptrdiff_t, 5> m_stepOffsets{};  // kSteps' on the padded board, then standing
-    std::vector<unsigned> m_blastMark;         // per cell: the stamp of the last blast that reached it
-    std::vector<unsigned> m_nearBomb;          // per cell: the stamp of the last bomb it is on or next to
-    unsigned m_blastStamp = 0;
+    // Per cell: the stamp of the last bomb spot weighed that marked it (above the two low bits) and
+    // what it is to that spot's bomb.
+    std::vector<unsigned> m_spotMark;
+    static constexpr unsigned kInBlast = 1;
+    static constexpr unsigned kNearBomb = 2;
+    static constexpr unsigned kSpotFlags = kInBlast | kNearBomb;
+    static constexpr unsigned kStampEnd = 1u << 30;
+    unsigned m_spotStamp = 0;
     std::vector<std::vector<Walked>> m_walks;  // per enemy: this plan's sample walks, made as asked
     // The imagined walks' own draws, leaving the match's alone; from the seed with which the campaign
     // keeps its curve (each seed plays the stages differently).
