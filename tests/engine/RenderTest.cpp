@@ -28,6 +28,7 @@ public:
         std::vector<InstanceData> instances;
     };
     bool drawsAnything() const override { return true; }
+    bool screenHasDepth() const override { return depth; }
     void BeginPass(const PassInfo& pass) override {
         passes.push_back(pass);
         draws.clear();
@@ -42,6 +43,7 @@ public:
     std::vector<PassInfo> passes;
     std::vector<InstanceData> instances;
     std::vector<Recorded> draws;
+    bool depth = true;
 };
 
 Material MakeMaterial(const std::string& json) {
@@ -499,6 +501,111 @@ TEST_F(RenderTest, AHeldStageStandsStillBehindTheMenuYetFollowsItsChanges) {
     box->transform().setPosition({0, 0, 5});
     EXPECT_TRUE(renderer->RenderIfChanged()) << "released, the stage moves again";
     EXPECT_EQ(stagePasses(), 1u);
+}
+
+// Without a depth buffer the view is painted far to near: the ground first, then its shadows, then
+// blocks and roles by their distance from the eye, a role between two rows between them, and the
+// parts of one block after its body, nearer ones last, with what lies inside the body left out.
+class PaintedViewTest : public RenderTest {
+protected:
+    PaintedViewTest() {
+        rec->depth = false;
+        Camera* camera = AddCamera();
+        camera->transform().setPosition({3.5f, 8, -4});
+        camera->transform().LookAt({3.5f, 0, 4});
+    }
+    // Draw order of instances, each named by the x, y and z of its middle.
+    std::vector<Vector3> Painted() {
+        renderer->Render();
+        std::vector<Vector3> seen;
+        for (const auto& d : rec->draws) {
+            EXPECT_FALSE(d.state.depthTest);
+            EXPECT_FALSE(d.state.depthWrite);
+            for (const auto& i : d.instances)
+                seen.push_back(i.model.GetColumn3(3));
+        }
+        return seen;
+    }
+    static size_t IndexOf(const std::vector<Vector3>& seen, const Vector3& at) {
+        for (size_t i = 0; i < seen.size(); ++i)
+            if ((seen[i] - at).sqrMagnitude() < 1e-6f) return i;
+        ADD_FAILURE() << "nothing drawn at " << at.x << " " << at.y << " " << at.z;
+        return seen.size();
+    }
+};
+
+TEST_F(PaintedViewTest, BlocksAndRolesArePaintedFarToNearAfterTheGroundAndShadows) {
+    MeshRenderer* ground = AddBox({3.5f, -0.005f, 4});
+    ground->setSize({9, 0.01f, 9});
+    const Vector3 blocks[] = {{3.5f, 0.4f, 1.5f}, {3.5f, 0.4f, 2.5f}, {2.5f, 0.4f, 2.5f},
+                              {0.5f, 0.4f, 2.5f}, {3.5f, 0.4f, 6.5f}, {6.5f, 0.4f, 1.5f}};
+    for (const Vector3& at : blocks)
+        AddBox(at)->setSize({0.94f, 0.8f, 0.94f});
+    MeshRenderer* role = AddBox({3.5f, 0.5f, 2.0f}, "Sphere");  // between the first two rows
+    role->setSize({0.6f, 0.6f, 0.6f});
+    role->setCastShadow(true);
+    const auto seen = Painted();
+    ASSERT_EQ(seen.size(), 9u);
+    EXPECT_EQ(IndexOf(seen, {3.5f, -0.005f, 4}), 0u) << "the ground first";
+    EXPECT_EQ(rec->draws[1].state.texture, Texture::Load("Blob").get()) << "its shadows next";
+    auto at = [&](const Vector3& p) { return IndexOf(seen, p); };
+    // Each block before every block or role nearer to the eye along both ground axes.
+    EXPECT_LT(at(blocks[4]), at(blocks[1]));
+    EXPECT_LT(at(blocks[1]), at(blocks[0]));
+    EXPECT_LT(at(blocks[3]), at(blocks[2]));
+    EXPECT_LT(at(blocks[2]), at(blocks[1]));
+    EXPECT_LT(at(blocks[1]), at({3.5f, 0.5f, 2.0f})) << "the role after the row behind it";
+    EXPECT_LT(at({3.5f, 0.5f, 2.0f}), at(blocks[0])) << "and before the row in front of it";
+}
+
+TEST_F(PaintedViewTest, ALongBorderIsPaintedInPiecesEachInItsPlace) {
+    // A border along the near edge, the whole row long, and a block right behind its middle.
+    MeshRenderer* border = AddBox({3.5f, 0.35f, 0.5f});
+    border->setSize({9, 0.7f, 1});
+    AddBox({3.5f, 0.4f, 1.5f})->setSize({0.94f, 0.8f, 0.94f});
+    MeshRenderer* side = AddBox({-0.5f, 0.35f, 4.5f});  // along the left edge
+    side->setSize({1, 0.7f, 8});
+    const auto seen = Painted();
+    ASSERT_EQ(seen.size(), 18u) << "nine pieces, the block, eight pieces";
+    const size_t block = IndexOf(seen, {3.5f, 0.4f, 1.5f});
+    EXPECT_GT(IndexOf(seen, {3.5f, 0.35f, 0.5f}), block) << "the piece in front of the block after it";
+    EXPECT_LT(IndexOf(seen, {-0.5f, 0.35f, 1.0f}), block) << "the side piece beside it before it";
+    for (const auto& d : rec->draws)
+        for (const auto& i : d.instances)
+            if (i.model(1, 3) == 0.35f) {
+                EXPECT_FLOAT_EQ(std::abs(i.model(0, 0) * i.model(2, 2)), 1.0f) << "a piece a cell large";
+            }
+}
+
+TEST_F(PaintedViewTest, PartsFollowTheirBodyAndWhatIsInsideItIsLeftOut) {
+    // A crate: a body, a slab on its top as wide as the rims, a lid strip lying on the slab, a band
+    // through the body, and a prize wholly inside it.
+    auto* crate = SceneObject::Create("Crate");
+    crate->transform().setPosition({3.5f, 0, 2.5f});
+    auto part = [&](const char* name, const Vector3& at, const Vector3& size, const char* mesh = "Box") {
+        auto* go = SceneObject::Create(name, &crate->transform());
+        go->transform().setLocalPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->setMesh(mesh);
+        r->setSize(size);
+        return r;
+    };
+    part("Body", {0, 0.45f, 0}, {0.9f, 0.9f, 0.9f});
+    part("Rim", {0, 0.86f, 0}, {0.96f, 0.08f, 0.96f});
+    part("Lid", {0, 0.91f, 0.15f}, {0.84f, 0.02f, 0.03f});
+    part("Band", {0, 0.45f, 0}, {0.92f, 0.06f, 0.92f});
+    AddBox({3.5f, 0.3f, 2.5f}, "Sphere")->setSize({0.3f, 0.3f, 0.3f});  // a prize of its own, inside
+    const auto seen = Painted();
+    ASSERT_EQ(seen.size(), 4u) << "the prize inside is not drawn";
+    EXPECT_EQ(IndexOf(seen, {3.5f, 0.45f, 2.5f}), 0u) << "the body first";
+    EXPECT_LT(IndexOf(seen, {3.5f, 0.86f, 2.5f}), IndexOf(seen, {3.5f, 0.91f, 2.65f}))
+        << "the lid lying on the rim after it, though farther";
+    for (const auto& d : rec->draws) {
+        const Vector3 middle = d.instances[0].model.GetColumn3(3);
+        const bool body =
+            (middle - Vector3(3.5f, 0.45f, 2.5f)).sqrMagnitude() < 1e-6f && d.instances[0].model(1, 1) > 0.5f;
+        EXPECT_EQ(d.state.clip, !body && middle.y < 0.9f) << "what reaches into the body is clipped by it";
+    }
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         Log::Error("Window.Create error: no video: {}", SDL_GetError());
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // No depth buffer: the renderer paints the view far to near, and a software renderer fills a
+    // framebuffer without one several times faster.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

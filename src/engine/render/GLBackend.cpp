@@ -24,6 +24,12 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvRect;
+#if CLIP
+layout(location = 9) in vec4 aClip0;
+layout(location = 10) in vec4 aClip1;
+layout(location = 11) in vec4 aClip2;
+out vec3 vClip;
+#endif
 uniform mat4 uViewProj;
 uniform vec2 uTiling;
 uniform int uLit;
@@ -33,6 +39,9 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec4 uColor;
+#if CLIP
+uniform int uClipFaces;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 void main() {
@@ -52,7 +61,16 @@ void main() {
 #else
     vColor = uColor * aColor * vec4(shade, 1.0);
 #endif
-    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+    vec4 world = model * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+#if CLIP
+    vClip = vec3(dot(aClip0, world), dot(aClip1, world), dot(aClip2, world));
+    // A box's face whose middle lies inside goes whole (past the far plane): leaving it out pixel
+    // by pixel would leave its edges.
+    vec4 face = model * vec4(aNormal * 0.5, 1.0);
+    vec3 faceClip = vec3(dot(aClip0, face), dot(aClip1, face), dot(aClip2, face));
+    if (uClipFaces != 0 && all(lessThan(abs(faceClip), vec3(0.499)))) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+#endif
 }
 )";
 
@@ -66,6 +84,9 @@ void main() {
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
+#if CLIP
+in vec3 vClip;
+#endif
 #if TEX_MODE == 1
 uniform sampler2D uTex;
 #endif
@@ -82,6 +103,10 @@ float Band(float t, float h, float period, float width) {
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
+#if CLIP
+    // A hair inside, so that a face lying on the box's own face stays.
+    if (all(lessThan(abs(vClip), vec3(0.499)))) discard;
+#endif
 #if TEX_MODE == 0
     fragColor = vColor;
 #elif TEX_MODE == 1
@@ -106,7 +131,8 @@ void main() {
 }
 )";
 
-constexpr GLuint kInstanceAttrib = 3;  // 3..6 model columns, 7 colour, 8 uv rect
+constexpr GLuint kInstanceAttrib = 3;  // 3..6 model columns, 7 colour, 8 uv rect, 9..11 clip rows
+constexpr GLuint kInstanceAttribs = 9;
 
 }  // namespace
 
@@ -143,8 +169,10 @@ bool GLBackend::Init(bool gles) {
         number("PATTERN_SIZE", Texture::kPatternSize) + number("CHECKER_TILE", Texture::kCheckerTile) +
         number("BRICK_COURSE", Texture::kBrickCourse) + number("BRICK_LENGTH", Texture::kBrickLength) +
         number("BRICK_MORTAR", Texture::kBrickMortar);
-    for (int mode = 0; mode < kTexModes; ++mode) {
-        const std::string define = "#define TEX_MODE " + std::to_string(mode) + "\n" + patterns;
+    for (int index = 0; index < kPrograms; ++index) {
+        const int mode = index % kTexModes;
+        const std::string define = "#define TEX_MODE " + std::to_string(mode) + "\n#define CLIP " +
+                                   std::to_string(index / kTexModes) + "\n" + patterns;
         const GLuint vs = compile(GL_VERTEX_SHADER, define, kVertexShader);
         if (!vs) return false;
         const GLuint fs = compile(GL_FRAGMENT_SHADER, define, kFragmentShader);
@@ -152,7 +180,7 @@ bool GLBackend::Init(bool gles) {
             gl.DeleteShader(vs);
             return false;
         }
-        Program& p = m_programs[mode];
+        Program& p = m_programs[index];
         p.id = gl.CreateProgram();
         gl.AttachShader(p.id, vs);
         gl.AttachShader(p.id, fs);
@@ -170,13 +198,21 @@ bool GLBackend::Init(bool gles) {
         auto loc = [&](const char* name) { return gl.GetUniformLocation(p.id, name); };
         p.u = {loc("uViewProj"),   loc("uTiling"), loc("uTex"),      loc("uColor"),
                loc("uAlt"),        loc("uLit"),    loc("uEmission"), loc("uToLight"),
-               loc("uLightColor"), loc("uSky"),    loc("uGround")};
+               loc("uLightColor"), loc("uSky"),    loc("uGround"),   loc("uClipFaces")};
         gl.UseProgram(p.id);
         if (p.u.tex >= 0) gl.Uniform1i(p.u.tex, 0);
     }
     gl.GenBuffers(1, &m_instanceBuffer);
+    GLint depthType = GL_NONE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                           &depthType);
+    // Unanswered, it stays none: the order that needs no depth buffer is right with one too.
+    m_screenDepth = depthType != GL_NONE;
     m_whiteTexture = Texture::Load("White");
     m_white = m_whiteTexture.get();
+    m_boxMesh = Mesh::Primitive("Box");
+    m_box = m_boxMesh.get();
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.CullFace(GL_BACK);
@@ -189,7 +225,8 @@ bool GLBackend::Init(bool gles) {
     });
     const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
-    Log::Info("GLBackend: {} on {}", version ? version : "?", renderer ? renderer : "?");
+    Log::Info("GLBackend: {} on {}, {} depth buffer on the screen", version ? version : "?",
+              renderer ? renderer : "?", m_screenDepth ? "a" : "no");
     return true;
 }
 
@@ -254,7 +291,7 @@ GLBackend::GpuMesh& GLBackend::MeshFor(const Mesh& mesh) {
                            reinterpret_cast<void*>(offsetof(Vertex, normal)));
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    for (GLuint a = kInstanceAttrib; a < kInstanceAttrib + 6; ++a) {
+    for (GLuint a = kInstanceAttrib; a < kInstanceAttrib + kInstanceAttribs; ++a) {
         gl.EnableVertexAttribArray(a);
         gl.VertexAttribDivisor(a, 1);
     }
@@ -372,13 +409,14 @@ void GLBackend::ApplyState(const DrawState& s) {
                         : s.texture->pattern == Texture::Pattern::Checker ? 2
                         : s.texture->pattern == Texture::Pattern::Brick   ? 3
                                                                           : 1;
-    UseProgram(texMode);
+    UseProgram(texMode + (s.clip ? kTexModes : 0));
     const Uniforms& u = m_current->u;
     gl.Uniform4f(u.color, s.color.r, s.color.g, s.color.b, s.color.a);
     gl.Uniform4f(u.alt, s.alt.r, s.alt.g, s.alt.b, s.alt.a);
     gl.Uniform2f(u.tiling, s.tiling.x, s.tiling.y);
     gl.Uniform1i(u.lit, s.lit ? 1 : 0);
     gl.Uniform1f(u.emission, s.emission);
+    if (s.clip) gl.Uniform1i(u.clipFaces, s.mesh == m_box ? 1 : 0);
     gl.ActiveTexture(GL_TEXTURE0);
     if (texMode == 1) gl.BindTexture(GL_TEXTURE_2D, TextureFor(*s.texture).texture);
 }
@@ -399,6 +437,9 @@ void GLBackend::Draw(const DrawState& state, uint32_t firstInstance, uint32_t in
                            reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     gl.VertexAttribPointer(kInstanceAttrib + 5, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<void*>(base + offsetof(InstanceData, uvRect)));
+    for (GLuint r = 0; r < 3; ++r)
+        gl.VertexAttribPointer(kInstanceAttrib + 6 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(base + offsetof(InstanceData, clip) + r * 16));
     gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                              static_cast<GLsizei>(instanceCount));
 }

@@ -17,6 +17,7 @@ public:
     ~GLBackend() override;
 
     bool drawsAnything() const override { return true; }
+    bool screenHasDepth() const override { return m_screenDepth; }
     void BeginPass(const PassInfo& pass) override;
     void SetInstances(std::span<const InstanceData> instances) override;
     void Draw(const DrawState& state, uint32_t firstInstance, uint32_t instanceCount) override;
@@ -34,7 +35,7 @@ private:
         GLuint framebuffer = 0, depth = 0;  // render targets only
     };
     struct Uniforms {
-        GLint viewProj, tiling, tex, color, alt, lit, emission, toLight, lightColor, sky, ground;
+        GLint viewProj, tiling, tex, color, alt, lit, emission, toLight, lightColor, sky, ground, clipFaces;
     };
     struct Program {
         GLuint id = 0;
@@ -42,6 +43,7 @@ private:
         uint64_t passSerial = 0;  // the pass whose uniforms it holds
     };
     static constexpr int kTexModes = 4;
+    static constexpr int kPrograms = kTexModes * 2;  // without and with the clip box
 
     GLBackend() = default;
     bool Init(bool gles);
@@ -53,13 +55,16 @@ private:
     void FreeMesh(GpuMesh& m);
 
     GLFunctions gl;
-    Program m_programs[kTexModes];
+    Program m_programs[kPrograms];
     Program* m_current = nullptr;
     PassInfo m_pass;
     uint64_t m_passSerial = 0;
     GLuint m_instanceBuffer = 0;
+    bool m_screenDepth = true;
     std::shared_ptr<const Texture> m_whiteTexture;
     const Texture* m_white = nullptr;
+    std::shared_ptr<const Mesh> m_boxMesh;  // whose faces a clip box leaves out whole
+    const Mesh* m_box = nullptr;
     std::unordered_map<uint64_t, GpuMesh> m_meshes;
     std::unordered_map<uint64_t, GpuTexture> m_textures;
 };

@@ -17,7 +17,8 @@
     X(DrawElementsInstanced) X(GenTextures) X(BindTexture) X(TexImage2D) X(TexParameteri) \
     X(GenerateMipmap) X(DeleteTextures) X(ActiveTexture) X(GenFramebuffers) X(BindFramebuffer) \
     X(FramebufferTexture2D) X(CheckFramebufferStatus) X(DeleteFramebuffers) X(GenRenderbuffers) \
-    X(BindRenderbuffer) X(RenderbufferStorage) X(FramebufferRenderbuffer) X(DeleteRenderbuffers)
+    X(BindRenderbuffer) X(RenderbufferStorage) X(FramebufferRenderbuffer) X(DeleteRenderbuffers) \
+    X(GetFramebufferAttachmentParameteriv)
 // clang-format on
 
 namespace bg {

@@ -19,6 +19,9 @@ struct InstanceData {
     Matrix4x4 model;
     Color color = Color::white;
     float uvRect[4] = {0, 0, 1, 1};  // x, y, width, height in texture coordinates
+    // With DrawState::clip: the rows of a world-to-box matrix; what falls inside the unit box around
+    // the origin is not drawn (a part's faces inside the body it sits in). None by default.
+    float clip[12] = {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
 };
 
 // Alpha blending keeps the coverage in a target's alpha (so that a picture drawn over transparent
@@ -37,6 +40,7 @@ struct DrawState {
     bool depthTest = true;
     bool depthWrite = true;
     bool cullBackFaces = true;
+    bool clip = false;  // leaves out what lies inside the instance's clip box
 };
 
 // A total order over draw states: texture first (the costliest change), then mesh, then the rest.
@@ -61,6 +65,9 @@ public:
 
     // False for the headless backend: the renderer then skips its work altogether.
     virtual bool drawsAnything() const = 0;
+    // Whether the screen's framebuffer has a depth buffer; without one the renderer orders the view
+    // so that it needs none.
+    virtual bool screenHasDepth() const { return true; }
     virtual void BeginPass(const PassInfo& pass) = 0;
     // The instances of the pass, in draw order; Draw refers to them by position.
     virtual void SetInstances(std::span<const InstanceData> instances) = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -30,6 +32,9 @@ constexpr Color kAmbientGround{0.46f, 0.44f, 0.42f, 1};
 constexpr float kShadowAlpha = 0.38f;
 constexpr float kShadowFadeHeight = 2.5f;  // a shadow fades out over this height of its caster
 constexpr float kShadowSpread = 1.25f;     // of the caster's footprint
+constexpr float kOnGround = 1e-4f;         // how far above the ground plane a thing still lies on it
+constexpr float kLongBox = 1.5f;           // a box longer than this is cut into pieces for its order
+constexpr float kMaxCuts = 4096;
 
 Matrix4x4 LocalToWorld(const Transform& t) {
     Matrix4x4 m = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
@@ -77,6 +82,12 @@ struct Frustum {
         return true;
     }
 };
+
+void FillOrder(std::vector<uint32_t>& order, size_t n) {
+    order.resize(n);
+    for (uint32_t i = 0; i < n; ++i)
+        order[i] = i;
+}
 
 bool InMask(const Camera& camera, const SceneObject& go) {
     const int layer = go.layer();
@@ -253,6 +264,7 @@ void Renderer::ShowHeldStage() {
 void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
     const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const Vector3 eye = camera.transform().position();
+    m_eye = eye;
     m_opaque.clear();
     m_shadows.clear();
     m_transparent.clear();
@@ -264,8 +276,9 @@ void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
                   std::abs(camera.projectionMatrix()(1, 1)) * 0.5f * static_cast<float>(pass.height));
     CollectSprites(camera, viewProjection, eye);
 
+    const bool depth = target ? target->depthBits() > 0 : m_backend->screenHasDepth();
     pass.clearColor = camera.clearFlags() == Camera::ClearFlags::SolidColor;
-    pass.clearDepth = camera.clearFlags() != Camera::ClearFlags::Nothing;
+    pass.clearDepth = depth && camera.clearFlags() != Camera::ClearFlags::Nothing;
     pass.background = camera.backgroundColor();
     pass.viewProjection = viewProjection;
     pass.toLight = kToLight;
@@ -274,7 +287,10 @@ void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
     pass.ambientGround = kAmbientGround;
     m_record.BeginPass(pass);
     ++m_stats.passes;
-    SortAndSubmit();
+    if (depth)
+        SortAndSubmit();
+    else
+        PaintFarToNear();
 }
 
 void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye,
@@ -303,8 +319,16 @@ void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProjecti
         MaterialState(item.state, mat, r->resolvedTexture());
         item.instance.model = model;
         item.instance.color = r->color();
+        // A single-tone material's colour goes with the instance, so that materials that differ
+        // only in colour share a draw (the product is the one the shader made).
+        if (!item.state.texture || !item.state.texture->twoTone()) {
+            item.instance.color = item.state.color * item.instance.color;
+            item.state.color = Color::white;
+        }
         item.sortingOrder = r->sortingOrder();
         item.distance = (centre - eye).sqrMagnitude();
+        const Transform* parent = r->transform().parent();
+        item.group = parent ? static_cast<const void*>(parent) : r;
         WorldBox(model, *mesh, item.lo, item.hi);
         (item.state.blend == BlendMode::Opaque ? m_opaque : m_transparent).push_back(item);
     }
@@ -399,14 +423,9 @@ void Renderer::AddShadow(const Matrix4x4& model) {
 }
 
 void Renderer::SortAndSubmit() {
-    auto fillOrder = [](std::vector<uint32_t>& order, size_t n) {
-        order.resize(n);
-        for (uint32_t i = 0; i < n; ++i)
-            order[i] = i;
-    };
-    fillOrder(m_opaqueOrder, m_opaque.size());
-    fillOrder(m_shadowOrder, m_shadows.size());
-    fillOrder(m_transparentOrder, m_transparent.size());
+    FillOrder(m_opaqueOrder, m_opaque.size());
+    FillOrder(m_shadowOrder, m_shadows.size());
+    FillOrder(m_transparentOrder, m_transparent.size());
     // Opaque: by texture, mesh and the rest of the state, so that equal states sit together and
     // become one draw whichever material object they came from; front to back within a draw.
     std::sort(m_opaqueOrder.begin(), m_opaqueOrder.end(), [this](uint32_t a, uint32_t b) {
@@ -438,6 +457,241 @@ void Renderer::SortAndSubmit() {
         m_record.Draw(*b.state, b.first, b.count);
     m_stats.drawCalls += static_cast<uint32_t>(m_batches.size());
     m_stats.instances += static_cast<uint32_t>(m_instances.size());
+}
+
+// Without a depth buffer the view is painted in an order that needs none: what lies on the ground
+// (the ground itself, then the blob shadows on it) first, then everything else far to near by the
+// distance of its middle from the eye, lower first at the same distance (a block's top after its
+// body). Things a camera looks down on hide only what is farther; transparent things blend over
+// what lies behind them as they come. A box much longer than a cell (a border) is cut into pieces
+// of a cell or so, each in its place: its middle says nothing about where it lies in front.
+void Renderer::PaintFarToNear() {
+    m_painted.clear();
+    for (std::vector<Item>* list : {&m_opaque, &m_transparent})
+        for (const Item& item : *list) {
+            if (item.hi.y <= kShadowPlaneY + kOnGround || !CutLongBox(item)) m_painted.push_back(item);
+        }
+    const auto first = static_cast<uint32_t>(m_painted.size());
+    m_painted.insert(m_painted.end(), m_shadows.begin(), m_shadows.end());
+    for (Item& item : m_painted) {
+        item.state.depthTest = false;
+        item.state.depthWrite = false;
+        item.paintDistance = item.distance;
+        if (item.hi.y <= kShadowPlaneY + kOnGround) item.group = nullptr;
+    }
+    PlaceParts();
+    FillOrder(m_paintedOrder, m_painted.size());
+    std::erase_if(m_paintedOrder, [&](uint32_t i) { return m_painted[i].enclosed; });
+    auto tier = [&](uint32_t i) {
+        if (i >= first) return 1;  // a shadow
+        const Item& item = m_painted[i];
+        return item.state.blend == BlendMode::Opaque && item.hi.y <= kShadowPlaneY + kOnGround ? 0 : 2;
+    };
+    std::sort(m_paintedOrder.begin(), m_paintedOrder.end(), [&](uint32_t a, uint32_t b) {
+        const int ta = tier(a), tb = tier(b);
+        if (ta != tb) return ta < tb;
+        return PaintedBefore(m_painted[a], m_painted[b], a, b);
+    });
+    OrderParts();
+    m_instances.clear();
+    m_batches.clear();
+    Submit(m_paintedOrder, m_painted);
+    if (m_instances.empty()) return;
+    m_record.SetInstances(m_instances);
+    for (const Batch& b : m_batches)
+        m_record.Draw(*b.state, b.first, b.count);
+    m_stats.drawCalls += static_cast<uint32_t>(m_batches.size());
+    m_stats.instances += static_cast<uint32_t>(m_instances.size());
+}
+
+bool Renderer::PaintedBefore(const Item& a, const Item& b, uint32_t ia, uint32_t ib) {
+    if (a.paintDistance != b.paintDistance) return a.paintDistance > b.paintDistance;
+    if (a.group != b.group) return std::less<const void*>{}(a.group, b.group);
+    if (a.part != b.part) return b.part;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    const float ya = a.instance.model(1, 3), yb = b.instance.model(1, 3);
+    if (ya != yb) return ya < yb;
+    return ia < ib;
+}
+
+// A thing made of parts (a block with its rims and bands, a bomb) takes its place in the order by
+// its body, the largest opaque box among the parts, which goes first; the other parts follow, and
+// what of them lies inside the body (or a box lying on it) is left out, as the body would hide it.
+// What stands in another thing's column below its top (a prize under a block) is hidden in it.
+void Renderer::PlaceParts() {
+    static const auto box = Mesh::Primitive("Box");
+    auto volume = [](const Matrix4x4& m) {
+        return ColumnLength(m, 0) * ColumnLength(m, 1) * ColumnLength(m, 2);
+    };
+    auto isBox = [&](const Item& item) {
+        return item.state.mesh == box.get() && item.state.blend == BlendMode::Opaque;
+    };
+    auto overlap = [](const Item& a, const Item& b) {
+        return a.lo.x < b.hi.x && a.hi.x > b.lo.x && a.lo.y < b.hi.y && a.hi.y > b.lo.y && a.lo.z < b.hi.z &&
+               a.hi.z > b.lo.z;
+    };
+    auto within = [](const Item& a, const Item& b) {  // a's footprint within b's
+        return a.lo.x >= b.lo.x && a.hi.x <= b.hi.x && a.lo.z >= b.lo.z && a.hi.z <= b.hi.z;
+    };
+    auto cell = [](float x, float z) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int32_t>(std::floor(x)))) << 32) |
+               static_cast<uint32_t>(static_cast<int32_t>(std::floor(z)));
+    };
+    // The rows of the matrix that takes the box lo..hi to the unit box around the origin.
+    auto clipTo = [](Item& item, const Vector3& lo, const Vector3& hi) {
+        item.state.clip = true;
+        std::fill(std::begin(item.instance.clip), std::end(item.instance.clip), 0.0f);
+        for (int r = 0; r < 3; ++r) {
+            const float size = std::max(hi[r] - lo[r], 1e-6f);
+            item.instance.clip[r * 4 + r] = 1 / size;
+            item.instance.clip[r * 4 + 3] = -(lo[r] + hi[r]) * 0.5f / size;
+        }
+    };
+    auto runs = [&](auto&& each) {
+        m_groups.clear();
+        for (uint32_t i = 0; i < m_painted.size(); ++i)
+            if (m_painted[i].group) m_groups.emplace_back(m_painted[i].group, i);
+        std::sort(m_groups.begin(), m_groups.end(), [](const auto& a, const auto& b) {
+            return std::less<const void*>{}(a.first, b.first) || (a.first == b.first && a.second < b.second);
+        });
+        for (size_t begin = 0; begin < m_groups.size();) {
+            size_t end = begin + 1;
+            while (end < m_groups.size() && m_groups[end].first == m_groups[begin].first)
+                ++end;
+            Item* body = nullptr;
+            float top = -std::numeric_limits<float>::infinity();
+            for (size_t g = begin; g < end; ++g) {
+                Item& item = m_painted[m_groups[g].second];
+                top = std::max(top, item.hi.y);
+                if (isBox(item) && (!body || volume(item.instance.model) > volume(body->instance.model)))
+                    body = &item;
+            }
+            if (body) each(*body, top, begin, end);
+            begin = end;
+        }
+    };
+    m_bodies.clear();
+    runs([&](Item& body, float top, size_t, size_t) {
+        body.top = top;
+        m_bodies.emplace_back(cell((body.lo.x + body.hi.x) * 0.5f, (body.lo.z + body.hi.z) * 0.5f),
+                              static_cast<uint32_t>(&body - m_painted.data()));
+    });
+    std::sort(m_bodies.begin(), m_bodies.end());
+    for (Item& item : m_painted) {
+        if (!item.group) continue;
+        const Vector3 c = item.instance.model.GetColumn3(3);
+        const uint64_t key = cell(c.x, c.z);
+        for (auto it = std::lower_bound(m_bodies.begin(), m_bodies.end(), std::make_pair(key, uint32_t{0}));
+             it != m_bodies.end() && it->first == key; ++it) {
+            const Item& body = m_painted[it->second];
+            if (body.group != item.group && c.x > body.lo.x && c.x < body.hi.x && c.z > body.lo.z &&
+                c.z < body.hi.z && c.y > body.lo.y && c.y < body.top &&
+                volume(item.instance.model) < volume(body.instance.model)) {
+                item.group = body.group;
+                item.hidden = true;
+                break;
+            }
+        }
+    }
+    runs([&](Item& body, float top, size_t begin, size_t end) {
+        const bool axisAligned = body.instance.model(0, 1) == 0 && body.instance.model(0, 2) == 0 &&
+                                 body.instance.model(1, 0) == 0 && body.instance.model(1, 2) == 0 &&
+                                 body.instance.model(2, 0) == 0 && body.instance.model(2, 1) == 0;
+        const Matrix4x4 toBody = body.instance.model.inverse();
+        for (size_t g = begin; g < end; ++g) {
+            Item& item = m_painted[m_groups[g].second];
+            item.paintDistance = body.distance;
+            if (&item == &body) continue;
+            item.part = true;
+            if (item.hidden && axisAligned) {
+                const Vector3 hi(body.hi.x, top, body.hi.z);
+                // Wholly inside, it is not drawn at all.
+                item.enclosed = item.lo.x >= body.lo.x && item.lo.y >= body.lo.y && item.lo.z >= body.lo.z &&
+                                item.hi.x <= hi.x && item.hi.y <= hi.y && item.hi.z <= hi.z;
+                clipTo(item, body.lo, hi);
+                continue;
+            }
+            if (!overlap(item, body)) continue;
+            // Boxes lying on the body within its footprint and lower than this part hide it too.
+            float solidTop = body.hi.y;
+            for (size_t o = begin; o < end; ++o) {
+                const Item& other = m_painted[m_groups[o].second];
+                if (&other != &item && &other != &body && !other.hidden && isBox(other) &&
+                    within(other, body) && other.lo.y <= body.hi.y && other.hi.y < item.hi.y &&
+                    overlap(other, item))
+                    solidTop = std::max(solidTop, other.hi.y);
+            }
+            if (axisAligned) {
+                clipTo(item, body.lo, Vector3(body.hi.x, solidTop, body.hi.z));
+            } else {
+                item.state.clip = true;
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 4; ++c)
+                        item.instance.clip[r * 4 + c] = toBody(r, c);
+            }
+        }
+    });
+}
+
+// Among the parts of a thing, of two that overlap or touch the one reaching higher goes last (a band over a
+// lid, a brace over a rim); the others stay far to near.
+void Renderer::OrderParts() {
+    // Touching counts: a strip lying on a slab.
+    auto overlap = [](const Item& a, const Item& b) {
+        constexpr float e = kOnGround;
+        return a.lo.x < b.hi.x + e && a.hi.x > b.lo.x - e && a.lo.y < b.hi.y + e && a.hi.y > b.lo.y - e &&
+               a.lo.z < b.hi.z + e && a.hi.z > b.lo.z - e;
+    };
+    auto before = [&](const Item& a, const Item& b) {
+        return overlap(a, b) ? a.hi.y < b.hi.y : a.distance > b.distance;
+    };
+    for (size_t begin = 0; begin < m_paintedOrder.size();) {
+        const Item& first = m_painted[m_paintedOrder[begin]];
+        size_t end = begin + 1;
+        while (end < m_paintedOrder.size() && first.part && m_painted[m_paintedOrder[end]].part &&
+               m_painted[m_paintedOrder[end]].group == first.group &&
+               m_painted[m_paintedOrder[end]].paintDistance == first.paintDistance)
+            ++end;
+        for (size_t i = begin + 1; i < end; ++i)
+            for (size_t j = i;
+                 j > begin && before(m_painted[m_paintedOrder[j]], m_painted[m_paintedOrder[j - 1]]); --j)
+                std::swap(m_paintedOrder[j], m_paintedOrder[j - 1]);
+        begin = end;
+    }
+}
+
+bool Renderer::CutLongBox(const Item& item) {
+    static const auto box = Mesh::Primitive("Box");
+    const Matrix4x4& m = item.instance.model;
+    if (item.state.mesh != box.get() || (item.state.texture && item.state.texture->twoTone())) return false;
+    if (m(0, 1) != 0 || m(0, 2) != 0 || m(1, 0) != 0 || m(1, 2) != 0 || m(2, 0) != 0 || m(2, 1) != 0)
+        return false;
+    int cuts[3] = {1, 1, 1};
+    for (int axis : {0, 2}) {
+        const float length = std::abs(m(axis, axis));
+        if (length > kLongBox) cuts[axis] = static_cast<int>(std::min(std::ceil(length), kMaxCuts));
+    }
+    if (cuts[0] == 1 && cuts[2] == 1) return false;
+    const Vector3 eye = m_eye;
+    for (int i = 0; i < cuts[0]; ++i)
+        for (int k = 0; k < cuts[2]; ++k) {
+            Item piece = item;
+            piece.group = nullptr;
+            Matrix4x4& p = piece.instance.model;
+            const int index[3] = {i, 0, k};
+            for (int axis : {0, 2}) {
+                const float size = m(axis, axis) / static_cast<float>(cuts[axis]);
+                p(axis, axis) = size;
+                // A piece's faces meet its neighbour's exactly where the box is a whole number long.
+                p(axis, 3) =
+                    m(axis, 3) - m(axis, axis) * 0.5f + size * (static_cast<float>(index[axis]) + 0.5f);
+                piece.lo[axis] = p(axis, 3) - std::abs(size) * 0.5f;
+                piece.hi[axis] = p(axis, 3) + std::abs(size) * 0.5f;
+            }
+            piece.distance = (p.GetColumn3(3) - eye).sqrMagnitude();
+            m_painted.push_back(piece);
+        }
+    return true;
 }
 
 void Renderer::Submit(const std::vector<uint32_t>& order, std::vector<Item>& items) {

@@ -77,7 +77,13 @@ private:
         InstanceData instance;
         int sortingOrder = 0;
         float distance = 0;
-        Vector3 lo, hi;  // the box around it in the world
+        Vector3 lo, hi;               // the box around it in the world
+        const void* group = nullptr;  // the parts of one thing share it (their parent)
+        float paintDistance = 0;      // without a depth buffer: its thing's place, far to near
+        bool part = false;            // drawn after its thing's body
+        bool hidden = false;          // inside another thing's column
+        bool enclosed = false;        // wholly, so not drawn
+        float top = 0;                // of a body: the highest of its thing's parts
     };
     void Record();
     void Show();
@@ -91,12 +97,23 @@ private:
     void AddShadow(const Matrix4x4& model);
     void DropEnclosed(const Vector3& eye);
     void SortAndSubmit();
+    void PaintFarToNear();
+    // True (and the pieces added to the painted list) when the item was cut.
+    bool CutLongBox(const Item& item);
+    static bool PaintedBefore(const Item& a, const Item& b, uint32_t ia, uint32_t ib);
+    void PlaceParts();
+    void OrderParts();
     void Submit(const std::vector<uint32_t>& order, std::vector<Item>& items);
 
     std::unique_ptr<RenderBackend> m_backend;
     std::vector<Camera*> m_cameras;
     std::vector<Item> m_opaque, m_shadows, m_transparent;
     std::vector<uint32_t> m_opaqueOrder, m_transparentOrder, m_shadowOrder;
+    std::vector<Item> m_painted;  // everything of a view without a depth buffer
+    std::vector<uint32_t> m_paintedOrder;
+    std::vector<std::pair<const void*, uint32_t>> m_groups;
+    std::vector<std::pair<uint64_t, uint32_t>> m_bodies;  // by the cell of their middle
+    Vector3 m_eye;
     std::vector<std::pair<Vector3, Vector3>> m_solids;  // opaque boxes: their lowest and highest corners
     std::vector<InstanceData> m_instances;
     struct Batch {
