@@ -493,6 +493,17 @@ void Renderer::PaintFarToNear() {
         return PaintedBefore(m_painted[a], m_painted[b], a, b);
     });
     OrderParts();
+    // Among transparent things that come one after another, the sorting order decides.
+    auto transparent = [&](uint32_t i) {
+        return tier(i) == 2 && m_painted[i].state.blend != BlendMode::Opaque;
+    };
+    for (auto it = m_paintedOrder.begin(); it != m_paintedOrder.end();) {
+        auto end = std::find_if_not(it, m_paintedOrder.end(), transparent);
+        std::stable_sort(it, end, [&](uint32_t a, uint32_t b) {
+            return m_painted[a].sortingOrder < m_painted[b].sortingOrder;
+        });
+        it = end == m_paintedOrder.end() ? end : end + 1;
+    }
     m_instances.clear();
     m_batches.clear();
     Submit(m_paintedOrder, m_painted);
