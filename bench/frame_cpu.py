@@ -108,7 +108,7 @@ def main():
     ap.add_argument("--sizes", default=",".join(SIZES))
     ap.add_argument("--warm", type=int, default=300, help="frames before the steady part")
     ap.add_argument("--frames", type=int, default=900, help="frames of the steady part")
-    ap.add_argument("--reps", type=int, default=1, help="runs of each kind; the median is kept")
+    ap.add_argument("--reps", type=int, default=1, help="runs of each build, in turn; the median is kept")
     ap.add_argument("--uncapped", action="store_true", help="every build as fast as it can draw")
     ap.add_argument("--shots", metavar="DIR", help="write each build's last frame per size here")
     args = ap.parse_args()
@@ -131,19 +131,23 @@ def main():
         for size in args.sizes.split(","):
             script = os.path.join(tmp, f"script-{size}.txt")
             write_script(script, size)
-            for name, binary in builds:
-                per_frame, fps = [], []
-                for _ in range(args.reps):
-                    # The two lengths alternate so that a change in the machine's load hits both.
+            per_frame = {name: [] for name, _ in builds}
+            fps = {name: [] for name, _ in builds}
+            # The builds alternate, and so do the two lengths, so that a change in the machine's load
+            # hits all of them alike.
+            for _ in range(args.reps):
+                for name, binary in builds:
                     cpu0, wall0 = run_once(binary, size, args.warm, capped, script)
                     shot = os.path.join(args.shots, f"{name}-{size}.png") if args.shots else None
                     cpu1, wall1 = run_once(binary, size, args.warm + args.frames, capped, script, shot)
-                    per_frame.append((cpu1 - cpu0) / args.frames * 1000)
-                    fps.append(args.frames / max(wall1 - wall0, 1e-9))
-                results[(name, size)] = statistics.median(per_frame)
+                    per_frame[name].append((cpu1 - cpu0) / args.frames * 1000)
+                    fps[name].append(args.frames / max(wall1 - wall0, 1e-9))
+            for name, _ in builds:
+                results[(name, size)] = statistics.median(per_frame[name])
                 mode = "60 fps" if capped else "uncapped"
-                print(f"{name:<12} {size:<10} {mode:<8} {statistics.median(per_frame):>13.2f} "
-                      f"{statistics.median(fps):>7.1f}", flush=True)
+                runs = " ".join(f"{v:.1f}" for v in per_frame[name])
+                print(f"{name:<12} {size:<10} {mode:<8} {results[(name, size)]:>13.2f} "
+                      f"{statistics.median(fps[name]):>7.1f}   ({runs})", flush=True)
     if len(builds) > 1:
         base = builds[0][0]
         for size in args.sizes.split(","):

@@ -290,7 +290,7 @@ void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
     if (depth)
         SortAndSubmit();
     else
-        PaintFarToNear();
+        PaintFarToNear(pass);
 }
 
 void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProjection, const Vector3& eye,
@@ -465,7 +465,7 @@ void Renderer::SortAndSubmit() {
 // body). Things a camera looks down on hide only what is farther; transparent things blend over
 // what lies behind them as they come. A box much longer than a cell (a border) is cut into pieces
 // of a cell or so, each in its place: its middle says nothing about where it lies in front.
-void Renderer::PaintFarToNear() {
+void Renderer::PaintFarToNear(const PassInfo& pass) {
     m_painted.clear();
     for (std::vector<Item>* list : {&m_opaque, &m_transparent})
         for (const Item& item : *list) {
@@ -504,15 +504,96 @@ void Renderer::PaintFarToNear() {
         });
         it = end == m_paintedOrder.end() ? end : end + 1;
     }
-    m_instances.clear();
-    m_batches.clear();
-    Submit(m_paintedOrder, m_painted);
+    BatchPainted(pass);
     if (m_instances.empty()) return;
     m_record.SetInstances(m_instances);
     for (const Batch& b : m_batches)
         m_record.Draw(*b.state, b.first, b.count);
     m_stats.drawCalls += static_cast<uint32_t>(m_batches.size());
     m_stats.instances += static_cast<uint32_t>(m_instances.size());
+}
+
+// A thing may join an earlier draw of its state as long as nothing drawn since covers the same part
+// of the screen (told by tiles that keep the last draw that covered them): the order then still
+// holds wherever two things overlap, with a draw per state and neighbourhood instead of per thing.
+void Renderer::BatchPainted(const PassInfo& pass) {
+    constexpr int kTile = 16;
+    const int tilesX = std::max(1, (pass.width + kTile - 1) / kTile);
+    const int tilesY = std::max(1, (pass.height + kTile - 1) / kTile);
+    m_tiles.assign(static_cast<size_t>(tilesX) * tilesY, -1);
+    m_batches.clear();
+    m_latest.clear();
+    m_placed.clear();
+    const Matrix4x4& vp = pass.viewProjection;
+    for (uint32_t index : m_paintedOrder) {
+        const Item& item = m_painted[index];
+        // The tiles its box covers on the screen; all of them where it reaches behind the eye.
+        int x0 = 0, y0 = 0, x1 = tilesX - 1, y1 = tilesY - 1;
+        float lx = 1e30f, ly = 1e30f, hx = -1e30f, hy = -1e30f;
+        bool behind = false;
+        for (int corner = 0; corner < 8 && !behind; ++corner) {
+            const Vector3 p((corner & 1) ? item.hi.x : item.lo.x, (corner & 2) ? item.hi.y : item.lo.y,
+                            (corner & 4) ? item.hi.z : item.lo.z);
+            const float w = vp(3, 0) * p.x + vp(3, 1) * p.y + vp(3, 2) * p.z + vp(3, 3);
+            if (w < 1e-4f) {
+                behind = true;
+                break;
+            }
+            const float x = (vp(0, 0) * p.x + vp(0, 1) * p.y + vp(0, 2) * p.z + vp(0, 3)) / w;
+            const float y = (vp(1, 0) * p.x + vp(1, 1) * p.y + vp(1, 2) * p.z + vp(1, 3)) / w;
+            lx = std::min(lx, x);
+            hx = std::max(hx, x);
+            ly = std::min(ly, y);
+            hy = std::max(hy, y);
+        }
+        if (!behind) {
+            auto tile = [](float ndc, int size, int tiles) {
+                const float pixel = (ndc * 0.5f + 0.5f) * static_cast<float>(size);
+                return static_cast<int>(
+                    std::clamp(std::floor(pixel / kTile), -1.0f, static_cast<float>(tiles)));
+            };
+            x0 = std::max(tile(lx, pass.width, tilesX) - 1, 0);
+            x1 = std::min(tile(hx, pass.width, tilesX) + 1, tilesX - 1);
+            y0 = std::max(tile(ly, pass.height, tilesY) - 1, 0);
+            y1 = std::min(tile(hy, pass.height, tilesY) + 1, tilesY - 1);
+        }
+        int last = -1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                last = std::max(last, m_tiles[static_cast<size_t>(y) * tilesX + x]);
+        int batch = -1;
+        for (auto& [state, latest] : m_latest)
+            if (SameState(*state, item.state)) {
+                if (latest >= last) batch = latest;
+                break;
+            }
+        if (batch < 0) {
+            batch = static_cast<int>(m_batches.size());
+            m_batches.push_back({&item.state, 0, 0, item.distance});
+            auto it = std::find_if(m_latest.begin(), m_latest.end(),
+                                   [&](const auto& l) { return SameState(*l.first, item.state); });
+            if (it == m_latest.end())
+                m_latest.emplace_back(&item.state, batch);
+            else
+                it->second = batch;
+        }
+        ++m_batches[static_cast<size_t>(batch)].count;
+        m_placed.emplace_back(batch, index);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                m_tiles[static_cast<size_t>(y) * tilesX + x] = batch;
+    }
+    // A stable sort keeps each draw's things in their order.
+    std::stable_sort(m_placed.begin(), m_placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_instances.clear();
+    uint32_t first = 0;
+    for (Batch& b : m_batches) {
+        b.first = first;
+        first += b.count;
+    }
+    for (const auto& [batch, index] : m_placed)
+        m_instances.push_back(m_painted[index].instance);
 }
 
 bool Renderer::PaintedBefore(const Item& a, const Item& b, uint32_t ia, uint32_t ib) {

@@ -97,7 +97,8 @@ private:
     void AddShadow(const Matrix4x4& model);
     void DropEnclosed(const Vector3& eye);
     void SortAndSubmit();
-    void PaintFarToNear();
+    void PaintFarToNear(const PassInfo& pass);
+    void BatchPainted(const PassInfo& pass);
     // True (and the pieces added to the painted list) when the item was cut.
     bool CutLongBox(const Item& item);
     static bool PaintedBefore(const Item& a, const Item& b, uint32_t ia, uint32_t ib);
@@ -112,7 +113,10 @@ private:
     std::vector<Item> m_painted;  // everything of a view without a depth buffer
     std::vector<uint32_t> m_paintedOrder;
     std::vector<std::pair<const void*, uint32_t>> m_groups;
-    std::vector<std::pair<uint64_t, uint32_t>> m_bodies;  // by the cell of their middle
+    std::vector<std::pair<uint64_t, uint32_t>> m_bodies;     // by the cell of their middle
+    std::vector<int> m_tiles;                                // the last draw that covered each
+    std::vector<std::pair<const DrawState*, int>> m_latest;  // per state its latest draw
+    std::vector<std::pair<int, uint32_t>> m_placed;          // draw and thing
     Vector3 m_eye;
     std::vector<std::pair<Vector3, Vector3>> m_solids;  // opaque boxes: their lowest and highest corners
     std::vector<InstanceData> m_instances;
