@@ -451,12 +451,7 @@ void Renderer::SortAndSubmit() {
               [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     Submit(m_shadowOrder, m_shadows);
     Submit(m_transparentOrder, m_transparent);
-    if (m_instances.empty()) return;
-    m_record.SetInstances(m_instances);
-    for (const Batch& b : m_batches)
-        m_record.Draw(*b.state, b.first, b.count);
-    m_stats.drawCalls += static_cast<uint32_t>(m_batches.size());
-    m_stats.instances += static_cast<uint32_t>(m_instances.size());
+    DrawBatches();
 }
 
 // Without a depth buffer the view is painted in an order that needs none: what lies on the ground
@@ -505,12 +500,7 @@ void Renderer::PaintFarToNear(const PassInfo& pass) {
         it = end == m_paintedOrder.end() ? end : end + 1;
     }
     BatchPainted(pass);
-    if (m_instances.empty()) return;
-    m_record.SetInstances(m_instances);
-    for (const Batch& b : m_batches)
-        m_record.Draw(*b.state, b.first, b.count);
-    m_stats.drawCalls += static_cast<uint32_t>(m_batches.size());
-    m_stats.instances += static_cast<uint32_t>(m_instances.size());
+    DrawBatches();
 }
 
 // A thing may join an earlier draw of its state as long as nothing drawn since covers the same part
@@ -784,6 +774,15 @@ bool Renderer::CutLongBox(const Item& item) {
             m_painted.push_back(piece);
         }
     return true;
+}
+
+void Renderer::DrawBatches() {
+    if (m_instances.empty()) return;
+    m_record.SetInstances(m_instances);
+    for (const Batch& b : m_batches)
+        m_record.Draw(*b.state, b.first, b.count);
+    m_stats.drawCalls += static_cast<uint32_t>(m_batches.size());
+    m_stats.instances += static_cast<uint32_t>(m_instances.size());
 }
 
 void Renderer::Submit(const std::vector<uint32_t>& order, std::vector<Item>& items) {

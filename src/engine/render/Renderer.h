@@ -105,6 +105,7 @@ private:
     void PlaceParts();
     void OrderParts();
     void Submit(const std::vector<uint32_t>& order, std::vector<Item>& items);
+    void DrawBatches();
 
     std::unique_ptr<RenderBackend> m_backend;
     std::vector<Camera*> m_cameras;
