@@ -19,6 +19,14 @@ void Component::LateUpdate() {
     m_baseHooks |= 1u << kLateUpdateList;
 }
 
+void Component::Sleep(Hook hook) {
+    Engine::Instance().SetAsleep(this, static_cast<List>(hook), true);
+}
+
+void Component::Wake(Hook hook) {
+    Engine::Instance().SetAsleep(this, static_cast<List>(hook), false);
+}
+
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_owner && m_owner->activeInHierarchy();
 }

@@ -27,6 +27,10 @@ public:
     template <typename T>
     T* GetComponent() const;
 
+    // The per-frame hooks a component can put to sleep.
+    enum class Hook : uint8_t { FixedUpdate, Update, LateUpdate };
+    bool isAsleep(Hook hook) const { return (m_sleeping >> static_cast<int>(hook)) & 1u; }
+
     // Runs the routine now until its first wait; it is stopped when this component is destroyed or
     // its object is deactivated.
     RoutineId StartRoutine(Routine routine);
@@ -45,6 +49,12 @@ protected:
     virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // For a hook that overrides one of those above and has nothing to do until something happens to
+    // the component: the engine stops calling it until Wake, which is for the component to call on
+    // every event that gives the hook work again. Awake again, it is called in its place among the
+    // others, as if it had never slept; the walk passes a sleeping one without reading it.
+    void Sleep(Hook hook);
+    void Wake(Hook hook);
 
 private:
     friend class SceneObject;
@@ -52,12 +62,16 @@ private:
 
     // The engine's lists, one per per-frame hook, and the one of components waiting for Start.
     enum List : uint8_t { kFixedUpdateList, kUpdateList, kLateUpdateList, kPendingStartList, kListCount };
+    static_assert(static_cast<int>(Hook::FixedUpdate) == kFixedUpdateList &&
+                  static_cast<int>(Hook::Update) == kUpdateList &&
+                  static_cast<int>(Hook::LateUpdate) == kLateUpdateList);
     static constexpr uint32_t kNotListed = UINT32_MAX;
 
     // What a hook walk reads, next to the object's start: the less of a component a walk touches,
     // the fewer cache lines a frame with many of them reads.
     SceneObject* m_owner = nullptr;
     uint8_t m_baseHooks = 0;  // a bit per hook list whose base version ran
+    uint8_t m_sleeping = 0;   // a bit per hook list, as Sleep and Wake set it
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

@@ -33,16 +33,21 @@ void Guarded(Fn&& fn) {
 constexpr size_t kComponentAhead = 8;
 constexpr size_t kTransformAhead = 4;
 
+// A hook list entry's component, none for a hole or a sleeping one.
+Component* AwakeIn(uintptr_t e) {
+    return e & 1 ? nullptr : reinterpret_cast<Component*>(e);
+}
+
 // Inlined: prefetches have no effect the compiler sees, so a call of its own would be dropped.
-[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Component*>& v, size_t i, size_t n) {
+[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<uintptr_t>& v, size_t i, size_t n) {
     if (i + kComponentAhead < n)
-        if (const auto* next = reinterpret_cast<const char*>(v[i + kComponentAhead])) {
+        if (const auto* next = reinterpret_cast<const char*>(AwakeIn(v[i + kComponentAhead]))) {
             // Two lines: the engine's part of the component and the start of its own members.
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
         }
     if (i + kTransformAhead < n)
-        if (const Component* c = v[i + kTransformAhead]) __builtin_prefetch(&c->transform());
+        if (const Component* c = AwakeIn(v[i + kTransformAhead])) __builtin_prefetch(&c->transform());
 }
 
 void CollectSubtree(SceneObject* root, std::vector<SceneObject*>& out) {
@@ -148,23 +153,23 @@ void Engine::Frame(double realDt) {
 }
 
 void Engine::RunHookList(Component::List list, void (Component::*hook)()) {
-    std::vector<Component*>& v = m_lists[list];
+    std::vector<ListEntry>& v = m_lists[list];
     const size_t n = v.size();  // components added during the walk wait for the next one
     for (size_t i = 0; i < n; ++i) {
         PrefetchAhead(v, i, n);
-        Component* c = v[i];
+        Component* c = AwakeIn(v[i]);
         if (!c || !c->m_enableNotified || !c->m_started) continue;
         Guarded([c, hook] { (c->*hook)(); });
         // Still listed (not destroyed by its own hook), and the hook was the base's: never again.
-        if (v[i] == c && (c->m_baseHooks & (1u << list))) Unlist(c, list);
+        if (v[i] == reinterpret_cast<ListEntry>(c) && (c->m_baseHooks & (1u << list))) Unlist(c, list);
     }
 }
 
 void Engine::RunPendingStarts() {
-    std::vector<Component*>& v = m_lists[Component::kPendingStartList];
+    std::vector<ListEntry>& v = m_lists[Component::kPendingStartList];
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = v[i];
+        Component* c = AwakeIn(v[i]);
         if (!c || !c->m_enableNotified) continue;  // a disabled one waits until it is enabled
         Unlist(c, Component::kPendingStartList);
         c->m_started = true;
@@ -175,9 +180,17 @@ void Engine::RunPendingStarts() {
 void Engine::Unlist(Component* c, Component::List list) {
     uint32_t& slot = c->m_listSlot[list];
     if (slot == Component::kNotListed) return;
-    m_lists[list][slot] = nullptr;
+    m_lists[list][slot] = 0;
     slot = Component::kNotListed;
     ++m_listHoles[list];
+}
+
+void Engine::SetAsleep(Component* c, Component::List list, bool asleep) {
+    const auto bit = static_cast<uint8_t>(1u << list);
+    c->m_sleeping = asleep ? c->m_sleeping | bit : c->m_sleeping & ~bit;
+    // The entry keeps its place, so that the component wakes where it was in the order.
+    if (const uint32_t slot = c->m_listSlot[list]; slot != Component::kNotListed)
+        m_lists[list][slot] = reinterpret_cast<ListEntry>(c) | (asleep ? kAsleep : 0);
 }
 
 void Engine::UnlistAll(Component* c) {
@@ -215,7 +228,7 @@ SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component* c) {
     for (int list = 0; list < Component::kListCount; ++list) {
         c->m_listSlot[list] = static_cast<uint32_t>(m_lists[list].size());
-        m_lists[list].push_back(c);
+        m_lists[list].push_back(reinterpret_cast<ListEntry>(c) | ((c->m_sleeping >> list) & kAsleep));
     }
 }
 
@@ -313,14 +326,14 @@ void Engine::DestroyComponentNow(Component* c) {
 void Engine::Compact() {
     // Closing the holes once they are half of a list costs at most one move per removal.
     for (int list = 0; list < Component::kListCount; ++list) {
-        std::vector<Component*>& v = m_lists[list];
+        std::vector<ListEntry>& v = m_lists[list];
         if (m_listHoles[list] == 0 || m_listHoles[list] * 2 < v.size()) continue;
         m_listHoles[list] = 0;
         size_t kept = 0;
-        for (Component* c : v)
-            if (c) {
-                c->m_listSlot[list] = static_cast<uint32_t>(kept);
-                v[kept++] = c;
+        for (ListEntry e : v)
+            if (e) {
+                reinterpret_cast<Component*>(e & ~kAsleep)->m_listSlot[list] = static_cast<uint32_t>(kept);
+                v[kept++] = e;
             }
         v.resize(kept);
     }

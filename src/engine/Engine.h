@@ -124,6 +124,7 @@ private:
     void RunPendingStarts();
     void RunHookList(Component::List list, void (Component::*hook)());
     void Unlist(Component* c, Component::List list);
+    void SetAsleep(Component* c, Component::List list, bool asleep);
     void UnlistAll(Component* c);
     void RunRoutines();
     void ProcessPendingDestroy();
@@ -145,8 +146,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     size_t m_objectHoles = 0;
     // Per hook, the components that may override it, in registration order; then the components
-    // not started yet. Null slots as in m_objects.
-    std::vector<Component*> m_lists[Component::kListCount];
+    // not started yet. An entry is a component's address with its lowest bit set while it sleeps in
+    // that hook (components start on a cache line, so the bit is free); holes are 0, as in m_objects.
+    using ListEntry = uintptr_t;
+    static constexpr ListEntry kAsleep = 1;
+    std::vector<ListEntry> m_lists[Component::kListCount];
     size_t m_listHoles[Component::kListCount] = {};
     std::vector<Object*> m_pendingDestroy;
     std::vector<RoutineEntry> m_routines;

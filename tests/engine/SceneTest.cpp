@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,33 @@ protected:
 
 private:
     std::vector<std::string>* m_journal;
+};
+
+// Its Update goes to sleep when asked to, and runs `onUpdate` (to wake others) while awake.
+class Sleeper : public Component {
+public:
+    Sleeper(std::vector<std::string>* journal, std::string tag, bool asleepFromAwake = false)
+        : m_journal(journal), m_tag(std::move(tag)), m_asleepFromAwake(asleepFromAwake) {}
+    bool sleepAfterUpdate = false;
+    std::function<void()> onUpdate;
+    void Poke() { Wake(Hook::Update); }
+
+protected:
+    void Awake() override {
+        if (m_asleepFromAwake) Sleep(Hook::Update);
+    }
+    void Start() override { m_journal->push_back(m_tag + ".Start"); }
+    void Update() override {
+        m_journal->push_back(m_tag + ".Update");
+        if (onUpdate) onUpdate();
+        if (sleepAfterUpdate) Sleep(Hook::Update);
+    }
+    void LateUpdate() override { m_journal->push_back(m_tag + ".LateUpdate"); }
+
+private:
+    std::vector<std::string>* m_journal;
+    std::string m_tag;
+    bool m_asleepFromAwake;
 };
 
 class SceneTest : public ::testing::Test {
@@ -371,6 +400,84 @@ TEST_F(SceneTest, EachHookRunsInAdditionOrderForTheComponentsThatOverrideIt) {
     journal.clear();
     world.engine().Step(0.02);
     EXPECT_EQ(journal, (std::vector<std::string>{"t.Update"}));
+}
+
+// A sleeping hook is passed over, its other hooks go on; woken, by itself or by another component's
+// hook earlier or later in the same walk, it is called in its place among the others again.
+TEST_F(SceneTest, ASleepingHookIsNotCalledAndWakesInItsPlace) {
+    auto* a = SceneObject::Create("A")->AddComponent<Sleeper>(&journal, "a");
+    auto* b = SceneObject::Create("B")->AddComponent<Sleeper>(&journal, "b");
+    auto* c = SceneObject::Create("C")->AddComponent<Sleeper>(&journal, "c");
+    const std::vector<std::string> all = {"a.Update",     "b.Update",     "c.Update",
+                                          "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"};
+    world.engine().Step(0.01);
+    journal.clear();
+    b->sleepAfterUpdate = true;
+    world.engine().Step(0.01);
+    EXPECT_EQ(journal, all);  // it sleeps after this Update
+    EXPECT_TRUE(b->isAsleep(Component::Hook::Update));
+    EXPECT_FALSE(b->isAsleep(Component::Hook::LateUpdate));
+    for (int i = 0; i < 2; ++i) {
+        journal.clear();
+        world.engine().Step(0.01);
+        EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                                     "c.LateUpdate"}));
+    }
+
+    b->sleepAfterUpdate = false;
+    b->Poke();
+    EXPECT_FALSE(b->isAsleep(Component::Hook::Update));
+    journal.clear();
+    world.engine().Step(0.01);
+    EXPECT_EQ(journal, all);
+
+    // Woken by a hook before its own in the walk: called in the same walk. Woken by one after it:
+    // from the next walk on, in its place.
+    c->sleepAfterUpdate = true;
+    a->sleepAfterUpdate = true;
+    world.engine().Step(0.01);
+    c->sleepAfterUpdate = false;
+    a->sleepAfterUpdate = false;
+    b->onUpdate = [&] {
+        c->Poke();
+        a->Poke();
+    };
+    journal.clear();
+    world.engine().Step(0.01);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                                 "c.LateUpdate"}));
+    b->onUpdate = nullptr;
+    journal.clear();
+    world.engine().Step(0.01);
+    EXPECT_EQ(journal, all);
+}
+
+// Asleep from its Awake, a component still starts and is first called once woken; its place in the
+// order holds while the engine closes the holes its destroyed neighbours left.
+TEST_F(SceneTest, ASleepingHookKeepsItsPlaceFromAwakeAndThroughTheListsCompaction) {
+    std::vector<SceneObject*> doomed;
+    for (int i = 0; i < 6; ++i) {
+        doomed.push_back(SceneObject::Create("D"));
+        doomed.back()->AddComponent<Sleeper>(&journal, "d");
+    }
+    auto* first = SceneObject::Create("A")->AddComponent<Sleeper>(&journal, "a");
+    auto* asleep = SceneObject::Create("S")->AddComponent<Sleeper>(&journal, "s", true);
+    auto* last = SceneObject::Create("Z")->AddComponent<Sleeper>(&journal, "z");
+    world.engine().Step(0.01);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "s.Start"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "s.Update"), 0);
+    EXPECT_TRUE(asleep->isAsleep(Component::Hook::Update));
+
+    for (SceneObject* o : doomed)
+        Destroy(o);
+    world.engine().Step(0.01);
+    last->Poke();  // awake already: nothing changes
+    asleep->Poke();
+    journal.clear();
+    world.engine().Step(0.01);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "s.Update", "z.Update", "a.LateUpdate",
+                                                 "s.LateUpdate", "z.LateUpdate"}));
+    EXPECT_FALSE(first->isAsleep(Component::Hook::Update));
 }
 
 }  // namespace
