@@ -18,7 +18,7 @@ public:
     Move4Direction() : AbstractMove(1.0f) {}
 
     bool isBlocked() const override { return m_bBlocked; }
-    bool isMoving() const override { return m_rigidbody && m_bMoving; }
+    bool isMoving() const override { return m_bMoving && m_rigidbody; }
     Vector2 direction() const override { return Direction::GetDIRVector(m_curtDirection); }
     // NONE leaves the current movement as it is.
     void Move(DIR dir) override;

@@ -86,7 +86,7 @@ void Bomb::Start() {
 }
 
 void Bomb::Update() {
-    Role::Update();
+    BlinkFrame();
     // Seconds after arming of the ticks, before the count-down's end; a bomb set off early by
     // another blast just stops ticking.
     static constexpr float kTicks[] = {1.9f, 2.3f, 2.6f, 2.8f};

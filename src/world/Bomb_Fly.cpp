@@ -28,7 +28,7 @@ void Bomb_Fly::Start() {
 }
 
 void Bomb_Fly::Update() {
-    Role::Update();
+    BlinkFrame();
     if (Time::timeScale() < 0.001f || !m_flyImpl.isMoving()) return;
     SetPosition(m_flyImpl.GetPosition());
     m_flyImpl.Process();

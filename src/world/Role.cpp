@@ -58,6 +58,12 @@ float Role::touchRadius() const {
 }
 
 void Role::Update() {
+    BlinkFrame();
+    // Nothing to do until an invincibility starts the blink again.
+    if (m_invincibleType == INVINCIBLE_TYPE::NONE) Sleep(Hook::Update);
+}
+
+void Role::BlinkFrame() {
     if (Time::timeScale() < 0.001f) return;
     UpdateInvincible();
 }
@@ -221,6 +227,7 @@ void Role::StartInvincible(INVINCIBLE_TYPE inType) {
     m_invincibleType = inType;
     m_tmInvincible = Time::time();
     m_timeoutInvincible.Start();
+    if (inType != INVINCIBLE_TYPE::NONE) Wake(Hook::Update);
 }
 
 float Role::InvincibleTimeLeft() const {

@@ -98,7 +98,10 @@ public:
 
 protected:
     void Awake() override;
+    // The invincibility blink; it sleeps while there is none. A kind with frame work of its own
+    // calls BlinkFrame from its Update instead, so that its Update never sleeps.
     void Update() override;
+    void BlinkFrame();
 
     // What this kind may pass besides its items.
     virtual int32_t BlockIgnoreFlag() const { return CalcIgnoreFlag(); }
@@ -113,23 +116,25 @@ protected:
     // Whether the role data applies to this kind at all.
     bool IsConfigurable() const;
 
+    // What the host and the role's own components read every frame first, next to the base's
+    // members, so that a frame with many roles reads fewer of each role's cache lines.
     int m_checkDangerDstn = 0;
     ROLE_TYPE m_roleType = ROLE_TYPE::NONE;
     bool m_canGetMapItem = false;
+    bool m_bPlayer = false;
     int m_maxHp = 1;
     TEAM m_team = TEAM::NEUTRAL;
-    bool m_bPlayer = false;
-    Ref<Animator> m_animator;
-    std::vector<MAP_ITEM> m_listItem;
-    float m_fSpeedSelf = 0;
-    TimeOut m_timeoutInvincible;
     INVINCIBLE_TYPE m_invincibleType = INVINCIBLE_TYPE::NONE;
-    double m_tmInvincible = 0;
-    Color m_oldColor = Color::white;
-    std::string m_moveIntent;
     int m_nCurtHp = 1;
     Vector3 m_sizeRole{0, 0, 0};
     float m_touchRadius = 0;
+    std::vector<MAP_ITEM> m_listItem;
+    float m_fSpeedSelf = 0;
+    Ref<Animator> m_animator;
+    TimeOut m_timeoutInvincible;
+    double m_tmInvincible = 0;
+    Color m_oldColor = Color::white;
+    std::string m_moveIntent;
 
 private:
     void UpdateInvincible();

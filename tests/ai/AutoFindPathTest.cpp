@@ -67,6 +67,23 @@ TEST_F(FollowerTest, FollowsTurnsAndStopsThroughTheHost) {
     EXPECT_EQ(world.moves[0].dierction, DIR::NONE);
 }
 
+// Between paths the follower's Update sleeps; each new path wakes it, and it follows that one too.
+TEST_F(FollowerTest, AnIdleFollowerSleepsUntilTheNextPath) {
+    world.world.Step(0.1);
+    EXPECT_TRUE(follower->isAsleep(Component::Hook::Update));
+    ASSERT_TRUE(follower->Move({{1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_FALSE(follower->isAsleep(Component::Hook::Update));
+    world.world.Step(2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(AtCentreOf({3, 1})) << role->transform().position();
+    EXPECT_TRUE(follower->isAsleep(Component::Hook::Update));
+    ASSERT_TRUE(follower->Move({{3, 1}, {3, 2}, {3, 3}}));
+    world.world.Step(2);
+    EXPECT_EQ(finished, 2);
+    EXPECT_TRUE(AtCentreOf({3, 3})) << role->transform().position();
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(FollowerTest, MoveToPlansFromTheRolesCell) {
     EXPECT_TRUE(follower->IsCanArrivePos({4, 3}));
     world.map->CreateMapItem({4, 3}, MAP_ITEM::STONE);

@@ -193,10 +193,15 @@ TEST_F(Roles, InvincibilityBlinksTowardsBlackAndEnds) {
     w.world.Step(0.2);
     EXPECT_EQ(walker->invincibleType(), INVINCIBLE_TYPE::NONE);
     EXPECT_EQ(body->material().color, original);
+    // Without a blink the role's Update sleeps; the next invincibility wakes it.
+    EXPECT_TRUE(walker->isAsleep(Component::Hook::Update));
 
     walker->OnGainItem(MAP_ITEM::ITEM_INVINCIBLE_SHORT_TIME);
     EXPECT_EQ(walker->invincibleType(), INVINCIBLE_TYPE::INVINCIBLE);
-    w.world.Step(14.9);
+    EXPECT_FALSE(walker->isAsleep(Component::Hook::Update));
+    w.world.StepFrames(1, 0.125);
+    EXPECT_EQ(body->material().color, Color::Lerp(original, Role::COLOR_INVINCIBLE, 0.5f));
+    w.world.Step(14.775);
     EXPECT_EQ(walker->invincibleType(), INVINCIBLE_TYPE::INVINCIBLE);
     w.world.Step(0.2);
     EXPECT_EQ(walker->invincibleType(), INVINCIBLE_TYPE::NONE);

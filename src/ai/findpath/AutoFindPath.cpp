@@ -76,12 +76,14 @@ bool AutoFindPath::Move(const std::vector<Point>& listNode) {
     m_posTarget = m_listNode.back().posNode;
     m_nIndexCurtTarget = 1;
     m_bMoving = true;
+    Wake(Hook::Update);
     if (Role3D* role = m_role.get()) role->Role3D::Move(m_listNode.front().direction);
     return true;
 }
 
 void AutoFindPath::Update() {
-    if (!m_bMoving || m_listNode.empty()) return;  // the usual case: nothing to follow
+    // The usual case, nothing to follow: asleep until the next path.
+    if (!m_bMoving || m_listNode.empty()) return Sleep(Hook::Update);
     Role3D* role = m_role.get();
     if (!role) return;
     if (role->isBlocked()) return Fail(ERROR::BLOCKED);
