@@ -9,16 +9,20 @@ namespace bg {
 
 void AttackMgr::AddExplodePos(const Vector2& posGrid, TEAM team, const std::string& guidRole, DIR dir) {
     s_dictExplodeInfo[posGrid].push_back(BombAttackInfo{guidRole, team, dir, Time::time()});
+    s_explodeCells.Set(posGrid, true);
 }
 
 void AttackMgr::ProcessTimeoutAttackInfo() {
     const double now = Time::time();
     for (auto it = s_dictExplodeInfo.begin(); it != s_dictExplodeInfo.end(); ++it)
-        std::erase_if(it.value(),
-                      [now](const BombAttackInfo& info) { return now - info.time > EXPLODE_TIME; });
+        if (std::erase_if(it.value(),
+                          [now](const BombAttackInfo& info) { return now - info.time > EXPLODE_TIME; }) &&
+            it->second.empty())
+            s_explodeCells.Set(it->first, false);
 }
 
 const std::vector<BombAttackInfo>* AttackMgr::CellEntries(const Vector2& posGrid) {
+    if (!s_explodeCells.MayHold(posGrid)) return nullptr;  // the usual case: no fire there
     auto it = s_dictExplodeInfo.find(posGrid);
     return it == s_dictExplodeInfo.end() ? nullptr : &it->second;
 }
@@ -151,9 +155,20 @@ void AttackMgr::Unfile(const BalloonEntry& entry) {
 }
 
 void AttackMgr::UpdateBalloonPos(const std::string& guidRole, const Vector3& posWorld, TEAM team,
-                                 float touchRadius) {
-    auto [it, added] = s_dictBalloonInfo.try_emplace(guidRole);
-    BalloonAttackInfo& info = it->second;
+                                 float touchRadius, BalloonHandle* handle) {
+    // Entries stay where they are while others are added (the map's nodes never move).
+    BalloonEntry* entry = handle && handle->m_epoch == s_balloonEpoch ? handle->m_entry : nullptr;
+    bool added = false;
+    if (!entry) {
+        auto [it, isNew] = s_dictBalloonInfo.try_emplace(guidRole);
+        entry = &*it;
+        added = isNew;
+        if (handle) {
+            handle->m_entry = entry;
+            handle->m_epoch = s_balloonEpoch;
+        }
+    }
+    BalloonAttackInfo& info = entry->second;
     if (added) info.order = s_nextBalloonOrder++;
     info.team = team;
     info.posWorld = posWorld;
@@ -164,10 +179,10 @@ void AttackMgr::UpdateBalloonPos(const std::string& guidRole, const Vector3& pos
     const size_t square = SquareIndex(x, z);
     if (!added) {
         if (square == info.square) return;
-        Unfile(*it);
+        Unfile(*entry);
     }
     info.square = square;
-    s_balloonSquares[square].push_back(&*it);
+    s_balloonSquares[square].push_back(entry);
 }
 
 void AttackMgr::RemoveBalloonInfo(const std::string& guidRole) {
@@ -175,11 +190,14 @@ void AttackMgr::RemoveBalloonInfo(const std::string& guidRole) {
     if (it == s_dictBalloonInfo.end()) return;
     Unfile(*it);
     s_dictBalloonInfo.erase(it);
+    ++s_balloonEpoch;
 }
 
 void AttackMgr::Reset() {
     s_dictExplodeInfo.clear();
+    s_explodeCells.Clear();
     s_dictBalloonInfo.clear();
+    ++s_balloonEpoch;
     s_balloonSquares.clear();
     s_squaresX = s_squaresZ = s_squaresWidth = s_squaresDepth = 0;
     s_nextBalloonOrder = 0;

@@ -53,8 +53,15 @@ public:
     // first in registry order.
     static bool IsTouchBalloon(const Vector3& posWorld, float touchRadius, TEAM roleTeam,
                                std::string& guidAttacker);
+    // Where a balloon's entry is, kept by its host record from frame to frame so that the update
+    // needs no look-up by identifier; it is looked up again once any balloon has left since.
+    class BalloonHandle {
+        friend class AttackMgr;
+        std::pair<const std::string, BalloonAttackInfo>* m_entry = nullptr;
+        uint64_t m_epoch = 0;
+    };
     static void UpdateBalloonPos(const std::string& guidRole, const Vector3& posWorld, TEAM team,
-                                 float touchRadius);
+                                 float touchRadius, BalloonHandle* handle = nullptr);
     static void RemoveBalloonInfo(const std::string& guidRole);
     static void Reset();
 
@@ -67,11 +74,13 @@ private:
     static void Unfile(const BalloonEntry& entry);
 
     static inline GridDict<std::vector<BombAttackInfo>> s_dictExplodeInfo;
+    static inline CellMarks s_explodeCells;  // the cells of s_dictExplodeInfo with entries
     // Balloons filed by the unit ground square under their centre, so that a touch looks only at
     // the squares within reach instead of at every balloon. The squares are a grid that grows to
     // take in every balloon up to a bounded size; one further out is filed at the nearest edge
     // square, where every touch that could reach it also looks.
     static inline std::unordered_map<std::string, BalloonAttackInfo> s_dictBalloonInfo;
+    static inline uint64_t s_balloonEpoch = 1;  // counts the removals, which leave handles stale
     static inline std::vector<std::vector<const BalloonEntry*>> s_balloonSquares;
     static inline int32_t s_squaresX = 0, s_squaresZ = 0;  // the grid's first square
     static inline int32_t s_squaresWidth = 0, s_squaresDepth = 0;

@@ -123,7 +123,8 @@ bool SBalloon::IsAttacked() {
 
 void SBalloon::ProcessAttack() {
     if (Role* role = m_clientRole.get())
-        AttackMgr::UpdateBalloonPos(m_guid, role->transform().position(), role->team(), role->touchRadius());
+        AttackMgr::UpdateBalloonPos(m_guid, role->transform().position(), role->team(), role->touchRadius(),
+                                    &m_touchEntry);
 }
 
 bool SBalloonPlayer::IsAttacked() {

@@ -12,6 +12,7 @@
 #include "map/MapEnums.h"
 #include "map/RoleData.h"
 #include "move/Direction.h"
+#include "server/AttackMgr.h"
 #include "server/InvincibleType.h"
 #include "world/Bomb.h"
 #include "world/Bomb_Fly.h"
@@ -100,6 +101,9 @@ class SBalloon : public SRole {
 public:
     bool IsAttacked() override;
     void ProcessAttack() override;
+
+private:
+    AttackMgr::BalloonHandle m_touchEntry;
 };
 
 // A player steering a balloon: hurt by fire like a player, hurting others by touch.

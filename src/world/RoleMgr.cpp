@@ -34,8 +34,11 @@ bool IsTeamRole(const Role& role) {
 // Removes the cell's entry only when it is this role: another bomb laid on the same cell since
 // keeps its place.
 template <typename Dict>
-void EraseCellIf(Dict& dict, const Vector2& cell, const Role& role) {
-    if (auto it = dict.find(cell); it != dict.end() && it->second.address() == &role) dict.erase(it);
+bool EraseCellIf(Dict& dict, const Vector2& cell, const Role& role) {
+    auto it = dict.find(cell);
+    if (it == dict.end() || it->second.address() != &role) return false;
+    dict.erase(it);
+    return true;
 }
 
 }  // namespace
@@ -56,8 +59,7 @@ void RoleMgr::AddRole(Role* role) {
         if (const Role* old = it->second.get(); old && old != role) Unindex(*old);
     }
     m_dictRole.insert_or_assign(guid, Ref<Role>(role));
-    if (auto* bomb = dynamic_cast<Bomb*>(role); bomb && IsLyingBomb(*role))
-        m_dictBomb.insert_or_assign(role->posGrid(), Ref<Bomb>(bomb));
+    if (auto* bomb = dynamic_cast<Bomb*>(role); bomb && IsLyingBomb(*role)) UpdateBombPos(bomb);
     if (auto* maker = dynamic_cast<MakerBomber*>(role))
         m_dictMakerBomber.insert_or_assign(role->posGrid(), Ref<MakerBomber>(maker));
     if (IsTeamRole(*role)) m_dictTeamRole[role->team()].insert_or_assign(guid, Ref<Role>(role));
@@ -69,12 +71,17 @@ Role* RoleMgr::GetRole(const std::string& idRole) const {
 }
 
 void RoleMgr::UpdateBombPos(Bomb* bomb) {
-    if (bomb) m_dictBomb.insert_or_assign(bomb->posGrid(), Ref<Bomb>(bomb));
+    if (!bomb) return;
+    const Vector2 cell = bomb->posGrid();
+    m_dictBomb.insert_or_assign(cell, Ref<Bomb>(bomb));
+    m_bombCells.Set(cell, true);
 }
 
 void RoleMgr::Unindex(const Role& role) {
-    if (dynamic_cast<const Bomb*>(&role) && !dynamic_cast<const MachineExplode*>(&role))
-        EraseCellIf(m_dictBomb, role.posGrid(), role);
+    if (dynamic_cast<const Bomb*>(&role) && !dynamic_cast<const MachineExplode*>(&role)) {
+        const Vector2 cell = role.posGrid();
+        if (EraseCellIf(m_dictBomb, cell, role)) m_bombCells.Set(cell, false);
+    }
     if (dynamic_cast<const MakerBomber*>(&role)) EraseCellIf(m_dictMakerBomber, role.posGrid(), role);
     for (auto team = m_dictTeamRole.begin(); team != m_dictTeamRole.end(); ++team) {
         auto& roles = team.value();
@@ -98,6 +105,7 @@ void RoleMgr::ClearAllRole() {
         Engine::Instance().Destroy(&role->gameObject());
     m_dictRole.clear();
     m_dictBomb.clear();
+    m_bombCells.Clear();
     m_dictTeamRole.clear();
     m_dictMakerBomber.clear();
 }
@@ -131,7 +139,8 @@ std::vector<MakerBomber*> RoleMgr::GetMakerBomberEnumrator() const {
 }
 
 Bomb* RoleMgr::GetBombByPos(const Vector2& posGrid) const {
-    if (m_dictBomb.empty()) return nullptr;  // the usual case, asked for every blocked-cell query
+    // The usual case, asked for every blocked-cell query: no bomb there.
+    if (m_dictBomb.empty() || !m_bombCells.MayHold(posGrid)) return nullptr;
     auto it = m_dictBomb.find(posGrid);
     return it == m_dictBomb.end() ? nullptr : it->second.get();
 }

@@ -58,6 +58,7 @@ private:
 
     tsl::ordered_map<std::string, Ref<Role>> m_dictRole;
     GridDict<Ref<Bomb>> m_dictBomb;
+    CellMarks m_bombCells;  // the cells m_dictBomb has
     tsl::ordered_map<TEAM, tsl::ordered_map<std::string, Ref<Role>>> m_dictTeamRole;
     GridDict<Ref<MakerBomber>> m_dictMakerBomber;
 };

@@ -25,6 +25,33 @@ TEST(GridPosHash, SpreadsALargeMapOverTheLowBits) {
     EXPECT_EQ(hash(Vector2(-0.0f, 3)), hash(Vector2(0.0f, 3)));
 }
 
+// Marks say "no entry" only for covered whole cells never marked or unmarked since; every other cell
+// may hold one, so that a look-up behind them is never skipped wrongly. Growing keeps the marks.
+TEST(CellMarks, AnswerNoOnlyForCoveredCellsWithoutAMark) {
+    CellMarks marks;
+    EXPECT_FALSE(marks.MayHold({3, 4}));
+    marks.Set({3, 4}, true);
+    marks.Set({0, 0}, true);
+    marks.Set({500, 900}, true);  // grows well past the first cells
+    struct Case {
+        Vector2 cell;
+        bool may;
+    };
+    const Case cases[] = {
+        {{3, 4}, true},    {{0, 0}, true},        {{-0.0f, 0}, true},   {{500, 900}, true},
+        {{4, 3}, false},   {{499, 900}, false},   {{2000, 2000}, true}, {{-1, 4}, true},
+        {{3.5f, 4}, true}, {{1023, 1023}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(marks.MayHold(c.cell), c.may) << c.cell.x << "," << c.cell.y;
+    marks.Set({3, 4}, false);
+    marks.Set({700, 700}, false);  // never marked: nothing to do
+    EXPECT_FALSE(marks.MayHold({3, 4}));
+    EXPECT_TRUE(marks.MayHold({500, 900}));
+    marks.Clear();
+    EXPECT_FALSE(marks.MayHold({500, 900}));
+}
+
 TEST(MapData, AddRoleRefusesEmptyAndRepeatedIdentifiers) {
     MapData m;
     LogCapture log;

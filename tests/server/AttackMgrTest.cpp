@@ -148,6 +148,34 @@ TEST_F(AttackRegistry, BalloonsTouchOtherTeamsWhereTheModelsMeet) {
     EXPECT_FALSE(AttackMgr::IsTouchBalloon({1.75f, 0, 1}, 0.25f, TEAM::TEAM1, attacker));
 }
 
+// The handle a host record keeps finds its balloon's entry without a look-up, and is looked up again
+// once a balloon has left or the registry was reset, so it never points at a removed entry.
+TEST_F(AttackRegistry, AKeptBalloonHandleFollowsItsBalloonThroughRemovalsAndResets) {
+    AttackMgr::BalloonHandle first, second;
+    const auto touchedBy = [](const Vector3& pos) {
+        std::string attacker;
+        return AttackMgr::IsTouchBalloon(pos, 0.25f, TEAM::TEAM1, attacker) ? attacker : "";
+    };
+    AttackMgr::UpdateBalloonPos("b1", {2, 0, 1}, TEAM::NEUTRAL, 0.25f, &first);
+    AttackMgr::UpdateBalloonPos("b2", {6, 0, 1}, TEAM::NEUTRAL, 0.25f, &second);
+    AttackMgr::UpdateBalloonPos("b1", {3, 0, 1}, TEAM::NEUTRAL, 0.25f, &first);
+    EXPECT_EQ(touchedBy({3, 0, 1}), "b1");
+    EXPECT_EQ(touchedBy({2, 0, 1}), "");
+
+    AttackMgr::RemoveBalloonInfo("b2");
+    AttackMgr::UpdateBalloonPos("b1", {4, 0, 1}, TEAM::NEUTRAL, 0.25f, &first);
+    EXPECT_EQ(touchedBy({4, 0, 1}), "b1");
+    EXPECT_EQ(touchedBy({6, 0, 1}), "");
+    AttackMgr::UpdateBalloonPos("b2", {6, 0, 1}, TEAM::NEUTRAL, 0.25f, &second);  // registered anew
+    EXPECT_EQ(touchedBy({6, 0, 1}), "b2");
+
+    AttackMgr::Reset();
+    AttackMgr::UpdateBalloonPos("b1", {8, 0, 8}, TEAM::NEUTRAL, 0.25f, &first);
+    EXPECT_EQ(touchedBy({8, 0, 8}), "b1");
+    EXPECT_EQ(touchedBy({4, 0, 1}), "");
+    EXPECT_EQ(touchedBy({6, 0, 1}), "");
+}
+
 // Balloons filed across many squares, moving, leaving and coming back: every touch and its first
 // balloon in registration order match a look at every balloon.
 TEST_F(AttackRegistry, TouchFindsTheFirstBalloonAmongMany) {
