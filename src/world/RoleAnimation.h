@@ -41,6 +41,7 @@ private:
     // glint: how far the colours go towards the shade that stands out from the ground (0 to 1).
     void ApplyTint(float alphaFactor, float hue, float glint = 0);
 
+    // What every frame reads, in the two cache lines after the engine's part.
     float m_bobHeight = 0;     // world units above and below the rest height
     float m_breathe = 0;       // relative growth and shrink of the model's height
     float m_period = 1.6f;     // seconds per bob or breath
@@ -49,19 +50,19 @@ private:
     float m_shimmer = 0;       // relative change of the tint's alpha, for barely visible kinds
     float m_hueCycle = 0;      // seconds per turn through the colour circle; 0 keeps the colours
     float m_deathTime = 1.5f;  // seconds of the death animation
-
-    Ref<Animator> m_animator;
-    Ref<Role3D> m_role;
-    Ref<AbstractMove> m_move;
-    std::vector<Ref<MeshRenderer>> m_renderers;
-    std::vector<Color> m_baseColors;
-    Vector3 m_restPosition;
-    Vector3 m_restScale{1, 1, 1};
-    Quaternion m_restRotation;
     float m_phase = 0;
     float m_walkDistance = 0;  // cells walked since the role last stood still
     double m_tmDeath = -1;
     double m_tmCelebrate = -1;
+    Vector3 m_restPosition;
+    Vector3 m_restScale{1, 1, 1};
+    Quaternion m_restRotation;
+    Ref<AbstractMove> m_move;
+
+    Ref<Animator> m_animator;
+    Ref<Role3D> m_role;
+    std::vector<Ref<MeshRenderer>> m_renderers;
+    std::vector<Color> m_baseColors;
 };
 
 }  // namespace bg
