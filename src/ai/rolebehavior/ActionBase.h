@@ -40,16 +40,17 @@ protected:
     // To the host, which relays the new speed to every device.
     void SendSpeedChange(float speed) const;
 
+    // What every frame reads first, so that a behaviour that does not pursue reads one cache line here.
     Ref<Role> m_roleBase;
+    Ref<AutoFindPath> m_findPath;
     bool m_enablePursueEnemy = false;
+    bool m_bPursuing = false;
     float m_dstnPursueEnemy = 5;
     float m_maxTimePursue = 6;
-    TimeOut m_timeoutPursue;
     TimeOut m_cdPursue;
-    std::string m_guidEnemy;
-    bool m_bPursuing = false;
-    Ref<AutoFindPath> m_findPath;
     TimeOut m_processPursueInterval;
+    TimeOut m_timeoutPursue;
+    std::string m_guidEnemy;
 
 private:
     void ProcessPursue();
