@@ -123,9 +123,24 @@ void GameServer::Update() {
 
 void GameServer::ProcessServerRole() {
     std::vector<std::string> dead;
-    for (auto& [guid, role] : m_dictServerRole) {
-        role->Process();
-        if (!role->isAlive()) dead.push_back(guid);
+    // With many roles the records and their client roles are more than the caches hold: asked for
+    // a few records ahead (the record, then the parts of its role that the record reads), their
+    // loads overlap the work on the records before.
+    constexpr size_t kRecordAhead = 8, kRoleAhead = 4;
+    const auto& records = m_dictServerRole.values_container();
+    const size_t n = records.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kRecordAhead < n) __builtin_prefetch(records[i + kRecordAhead].second.get());
+        if (i + kRoleAhead < n)
+            if (const auto* role =
+                    reinterpret_cast<const char*>(records[i + kRoleAhead].second->clientAddress())) {
+                __builtin_prefetch(role);
+                __builtin_prefetch(role + 128);
+                __builtin_prefetch(role + 192);
+            }
+        SRole& role = *records[i].second;
+        role.Process();
+        if (!role.isAlive()) dead.push_back(records[i].first);
     }
     for (const std::string& guid : dead) {
         auto it = m_dictServerRole.find(guid);

@@ -51,6 +51,8 @@ public:
     std::vector<MAP_ITEM>& GetAllItem() { return m_listItem; }
     const std::vector<MAP_ITEM>& GetAllItem() const { return m_listItem; }
     Role* GetClientRole() const { return m_clientRole.get(); }
+    // Where the client role is or was, without asking whether it still is: only to prefetch.
+    const Role* clientAddress() const { return m_clientRole.address(); }
     // Whether ENDLESS brings it back: enemies do, players and the bomb family do not.
     bool CanContinualBorn() const;
 
