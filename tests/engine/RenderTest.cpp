@@ -604,7 +604,64 @@ TEST_F(PaintedViewTest, PartsFollowTheirBodyAndWhatIsInsideItIsLeftOut) {
         const Vector3 middle = d.instances[0].model.GetColumn3(3);
         const bool body =
             (middle - Vector3(3.5f, 0.45f, 2.5f)).sqrMagnitude() < 1e-6f && d.instances[0].model(1, 1) > 0.5f;
-        EXPECT_EQ(d.state.clip, !body && middle.y < 0.9f) << "what reaches into the body is clipped by it";
+        EXPECT_EQ(d.state.clip == ClipShape::Box, !body && middle.y < 0.9f)
+            << "what reaches into the body is clipped by it";
+    }
+}
+
+// A round creature: a body, a mouth box and an eye with its pupil on the side facing the eye of the
+// camera, another eye with its pupil on the far side.
+TEST_F(PaintedViewTest, DecorationsFollowTheRoundPartTheySitOnAndLeaveOutWhatItHides) {
+    struct Case {
+        const char* body;
+        ClipShape shape;
+    };
+    for (const Case& c : {Case{"Sphere", ClipShape::Sphere}, Case{"Capsule", ClipShape::Capsule},
+                          Case{"Cylinder", ClipShape::Cylinder}}) {
+        SCOPED_TRACE(c.body);
+        auto* thing = SceneObject::Create("Creature");
+        thing->transform().setPosition({3.5f, 0, 2.5f});
+        auto part = [&](const Vector3& at, const Vector3& size, const char* mesh) {
+            auto* go = SceneObject::Create("Part", &thing->transform());
+            go->transform().setLocalPosition(at);
+            auto* r = go->AddComponent<MeshRenderer>();
+            r->setMesh(mesh);
+            r->setSize(size);
+        };
+        part({0, 0.5f, 0}, {0.6f, 0.6f, 0.6f}, c.body);
+        part({0, 0.4f, -0.29f}, {0.1f, 0.025f, 0.02f}, "Box");  // the mouth, the largest box
+        part({-0.1f, 0.6f, -0.26f}, {0.14f, 0.15f, 0.1f}, "Sphere");
+        part({-0.1f, 0.6f, -0.3f}, {0.07f, 0.08f, 0.04f}, "Sphere");
+        part({0.1f, 0.4f, 0.26f}, {0.14f, 0.15f, 0.1f}, "Sphere");
+        part({0.1f, 0.4f, 0.3f}, {0.07f, 0.08f, 0.04f}, "Sphere");
+        const auto seen = Painted();
+        const Vector3 body(3.5f, 0.5f, 2.5f), eye(3.4f, 0.6f, 2.24f), pupil(3.4f, 0.6f, 2.2f),
+            backEye(3.6f, 0.4f, 2.76f);
+        ASSERT_EQ(seen.size(), 5u) << "the pupil of the eye behind the body is left out";
+        EXPECT_EQ(IndexOf(seen, body), 0u) << "the body first, though the mouth is the largest box";
+        EXPECT_EQ(IndexOf(seen, pupil), IndexOf(seen, eye) + 1) << "the pupil right after its eye";
+        EXPECT_LT(IndexOf(seen, backEye), seen.size()) << "the eye behind it still peeks out at its rim";
+        for (const auto& d : rec->draws)
+            for (const auto& i : d.instances) {
+                const Vector3 at = i.model.GetColumn3(3);
+                if ((at - body).sqrMagnitude() < 1e-6f) {
+                    EXPECT_EQ(d.state.clip, ClipShape::None);
+                    continue;
+                }
+                // Each clipped by the shape of what it sits on, in that part's own space.
+                const bool onEye = (at - pupil).sqrMagnitude() < 1e-6f;
+                EXPECT_EQ(d.state.clip, onEye ? ClipShape::Sphere : c.shape);
+                const Vector3 host = onEye ? eye : body;
+                const Vector3 top = host + Vector3(0, onEye ? 0.075f : 0.3f, 0);
+                auto clip = [&](const Vector3& p) {
+                    return Vector3(i.clip[0] * p.x + i.clip[1] * p.y + i.clip[2] * p.z + i.clip[3],
+                                   i.clip[4] * p.x + i.clip[5] * p.y + i.clip[6] * p.z + i.clip[7],
+                                   i.clip[8] * p.x + i.clip[9] * p.y + i.clip[10] * p.z + i.clip[11]);
+                };
+                EXPECT_LT(clip(host).sqrMagnitude(), 1e-8f);
+                EXPECT_NEAR(clip(top).y, 0.5f, 1e-4f);
+            }
+        Engine::Instance().DestroyImmediate(thing);
     }
 }
 

@@ -30,6 +30,10 @@ layout(location = 10) in vec4 aClip1;
 layout(location = 11) in vec4 aClip2;
 out vec3 vClip;
 #endif
+#if CLIP >= 2
+uniform vec3 uEye;
+out vec3 vClipEye;
+#endif
 uniform mat4 uViewProj;
 uniform vec2 uTiling;
 uniform int uLit;
@@ -39,7 +43,7 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec4 uColor;
-#if CLIP
+#if CLIP == 1
 uniform int uClipFaces;
 #endif
 out vec2 vUv;
@@ -65,6 +69,12 @@ void main() {
     gl_Position = uViewProj * world;
 #if CLIP
     vClip = vec3(dot(aClip0, world), dot(aClip1, world), dot(aClip2, world));
+#endif
+#if CLIP >= 2
+    vec4 eye = vec4(uEye, 1.0);
+    vClipEye = vec3(dot(aClip0, eye), dot(aClip1, eye), dot(aClip2, eye));
+#endif
+#if CLIP == 1
     // A box's face whose middle lies inside goes whole (past the far plane): leaving it out pixel
     // by pixel would leave its edges.
     vec4 face = model * vec4(aNormal * 0.5, 1.0);
@@ -87,6 +97,27 @@ in vec4 vColor;
 #if CLIP
 in vec3 vClip;
 #endif
+#if CLIP >= 2
+in vec3 vClipEye;
+// Whether the way from the eye e to e + d passes through a shape of radius 0.5 (a hair less, so
+// that what lies on its surface stays): a ball around c, or a rod along y up to |y| = h.
+bool Ball(vec3 e, vec3 d, vec3 c) {
+    vec3 q = e - c + clamp(dot(c - e, d) / max(dot(d, d), 1e-12), 0.0, 1.0) * d;
+    return dot(q, q) < 0.249;
+}
+bool Rod(vec3 e, vec3 d, float h) {
+    float t0 = 0.0, t1 = 1.0;
+    if (abs(d.y) > 1e-6) {
+        float a = (-h - e.y) / d.y, b = (h - e.y) / d.y;
+        t0 = max(min(a, b), 0.0);
+        t1 = min(max(a, b), 1.0);
+    } else if (abs(e.y) > h) {
+        return false;
+    }
+    vec2 q = e.xz + clamp(-dot(e.xz, d.xz) / max(dot(d.xz, d.xz), 1e-12), t0, t1) * d.xz;
+    return t0 <= t1 && dot(q, q) < 0.249;
+}
+#endif
 #if TEX_MODE == 1
 uniform sampler2D uTex;
 #endif
@@ -103,9 +134,17 @@ float Band(float t, float h, float period, float width) {
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-#if CLIP
+#if CLIP == 1
     // A hair inside, so that a face lying on the box's own face stays.
     if (all(lessThan(abs(vClip), vec3(0.499)))) discard;
+#elif CLIP == 2
+    if (Ball(vClipEye, vClip - vClipEye, vec3(0.0))) discard;
+#elif CLIP == 3
+    if (Rod(vClipEye, vClip - vClipEye, 0.5)) discard;
+#elif CLIP == 4
+    // A capsule of size (1, 2, 1): a rod between two balls.
+    vec3 e = vClipEye * vec3(1.0, 2.0, 1.0), d = (vClip - vClipEye) * vec3(1.0, 2.0, 1.0);
+    if (Rod(e, d, 0.5) || Ball(e, d, vec3(0.0, 0.5, 0.0)) || Ball(e, d, vec3(0.0, -0.5, 0.0))) discard;
 #endif
 #if TEX_MODE == 0
     fragColor = vColor;
@@ -196,9 +235,9 @@ bool GLBackend::Init(bool gles) {
             return false;
         }
         auto loc = [&](const char* name) { return gl.GetUniformLocation(p.id, name); };
-        p.u = {loc("uViewProj"),   loc("uTiling"), loc("uTex"),      loc("uColor"),
-               loc("uAlt"),        loc("uLit"),    loc("uEmission"), loc("uToLight"),
-               loc("uLightColor"), loc("uSky"),    loc("uGround"),   loc("uClipFaces")};
+        p.u = {loc("uViewProj"), loc("uTiling"),    loc("uTex"),     loc("uColor"),      loc("uAlt"),
+               loc("uLit"),      loc("uEmission"),  loc("uToLight"), loc("uLightColor"), loc("uSky"),
+               loc("uGround"),   loc("uClipFaces"), loc("uEye")};
         gl.UseProgram(p.id);
         if (p.u.tex >= 0) gl.Uniform1i(p.u.tex, 0);
     }
@@ -370,6 +409,7 @@ void GLBackend::UseProgram(int texMode) {
     gl.Uniform3f(p.u.lightColor, m_pass.lightColor.r, m_pass.lightColor.g, m_pass.lightColor.b);
     gl.Uniform3f(p.u.sky, m_pass.ambientSky.r, m_pass.ambientSky.g, m_pass.ambientSky.b);
     gl.Uniform3f(p.u.ground, m_pass.ambientGround.r, m_pass.ambientGround.g, m_pass.ambientGround.b);
+    gl.Uniform3f(p.u.eye, m_pass.eye.x, m_pass.eye.y, m_pass.eye.z);
 }
 
 void GLBackend::SetInstances(std::span<const InstanceData> instances) {
@@ -409,14 +449,14 @@ void GLBackend::ApplyState(const DrawState& s) {
                         : s.texture->pattern == Texture::Pattern::Checker ? 2
                         : s.texture->pattern == Texture::Pattern::Brick   ? 3
                                                                           : 1;
-    UseProgram(texMode + (s.clip ? kTexModes : 0));
+    UseProgram(texMode + static_cast<int>(s.clip) * kTexModes);
     const Uniforms& u = m_current->u;
     gl.Uniform4f(u.color, s.color.r, s.color.g, s.color.b, s.color.a);
     gl.Uniform4f(u.alt, s.alt.r, s.alt.g, s.alt.b, s.alt.a);
     gl.Uniform2f(u.tiling, s.tiling.x, s.tiling.y);
     gl.Uniform1i(u.lit, s.lit ? 1 : 0);
     gl.Uniform1f(u.emission, s.emission);
-    if (s.clip) gl.Uniform1i(u.clipFaces, s.mesh == m_box ? 1 : 0);
+    if (s.clip == ClipShape::Box) gl.Uniform1i(u.clipFaces, s.mesh == m_box ? 1 : 0);
     gl.ActiveTexture(GL_TEXTURE0);
     if (texMode == 1) gl.BindTexture(GL_TEXTURE_2D, TextureFor(*s.texture).texture);
 }

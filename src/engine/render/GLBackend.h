@@ -35,7 +35,8 @@ private:
         GLuint framebuffer = 0, depth = 0;  // render targets only
     };
     struct Uniforms {
-        GLint viewProj, tiling, tex, color, alt, lit, emission, toLight, lightColor, sky, ground, clipFaces;
+        GLint viewProj, tiling, tex, color, alt, lit, emission, toLight, lightColor, sky, ground, clipFaces,
+            eye;
     };
     struct Program {
         GLuint id = 0;
@@ -43,7 +44,7 @@ private:
         uint64_t passSerial = 0;  // the pass whose uniforms it holds
     };
     static constexpr int kTexModes = 4;
-    static constexpr int kPrograms = kTexModes * 2;  // without and with the clip box
+    static constexpr int kPrograms = kTexModes * 5;  // without a clip and with each ClipShape
 
     GLBackend() = default;
     bool Init(bool gles);

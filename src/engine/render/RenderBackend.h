@@ -19,14 +19,18 @@ struct InstanceData {
     Matrix4x4 model;
     Color color = Color::white;
     float uvRect[4] = {0, 0, 1, 1};  // x, y, width, height in texture coordinates
-    // With DrawState::clip: the rows of a world-to-box matrix; what falls inside the unit box around
-    // the origin is not drawn (a part's faces inside the body it sits in). None by default.
+    // With DrawState::clip: the rows of a world-to-shape matrix into the unit shape around the origin
+    // (a part's faces inside the body it sits in are not drawn). None by default.
     float clip[12] = {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
 };
 
 // Alpha blending keeps the coverage in a target's alpha (so that a picture drawn over transparent
 // black is premultiplied); Premultiplied lays such a picture over another.
 enum class BlendMode : uint8_t { Opaque, Alpha, Additive, Premultiplied };
+
+// What a clipped draw leaves out: with Box, what lies inside the clip box; with a round shape (the
+// unit shapes of Mesh), what that shape hides from the eye, as it would with a depth buffer.
+enum class ClipShape : uint8_t { None, Box, Sphere, Cylinder, Capsule };
 
 struct DrawState {
     const Mesh* mesh = nullptr;
@@ -40,7 +44,7 @@ struct DrawState {
     bool depthTest = true;
     bool depthWrite = true;
     bool cullBackFaces = true;
-    bool clip = false;  // leaves out what lies inside the instance's clip box
+    ClipShape clip = ClipShape::None;  // of the instance's clip matrix
 };
 
 // A total order over draw states: texture first (the costliest change), then mesh, then the rest.
@@ -53,6 +57,7 @@ struct PassInfo {
     bool clearDepth = true;
     Color background = Color::black;
     Matrix4x4 viewProjection;
+    Vector3 eye;               // for clipping by round shapes
     Vector3 toLight{0, 1, 0};  // unit vector towards the light
     Color lightColor = Color::white;
     Color ambientSky = Color::white;

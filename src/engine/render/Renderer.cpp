@@ -35,6 +35,7 @@ constexpr float kShadowSpread = 1.25f;     // of the caster's footprint
 constexpr float kOnGround = 1e-4f;         // how far above the ground plane a thing still lies on it
 constexpr float kLongBox = 1.5f;           // a box longer than this is cut into pieces for its order
 constexpr float kMaxCuts = 4096;
+constexpr float kHostSize = 3;  // times the volume of a part it hosts, at least
 
 Matrix4x4 LocalToWorld(const Transform& t) {
     Matrix4x4 m = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
@@ -92,6 +93,58 @@ void FillOrder(std::vector<uint32_t>& order, size_t n) {
 bool InMask(const Camera& camera, const SceneObject& go) {
     const int layer = go.layer();
     return layer >= 0 && layer < 32 && (camera.cullingMask() & (1u << layer)) != 0;
+}
+
+// The round unit shape a mesh is, at any of its levels of detail; None for the others.
+ClipShape RoundShape(const Mesh* mesh) {
+    static const std::pair<std::shared_ptr<const Mesh>, ClipShape> shapes[] = {
+        {Mesh::Primitive("Sphere"), ClipShape::Sphere},
+        {Mesh::Primitive("Cylinder"), ClipShape::Cylinder},
+        {Mesh::Primitive("Capsule"), ClipShape::Capsule}};
+    for (const auto& [top, shape] : shapes)
+        for (const Mesh* m = top.get(); m; m = m->coarser.get())
+            if (m == mesh) return shape;
+    return ClipShape::None;
+}
+
+// In a round unit shape's own space: whether the way from e to p passes through it, p inside it
+// included (so e == p asks whether p lies inside). The shaders ask the same per pixel.
+bool Hides(ClipShape shape, Vector3 e, Vector3 p) {
+    constexpr float kRadius2 = 0.249f;
+    auto ball = [](const Vector3& e, const Vector3& d, const Vector3& c) {
+        const float dd = Vector3::Dot(d, d);
+        const float t = dd > 1e-12f ? Mathf::Clamp01(Vector3::Dot(c - e, d) / dd) : 0.0f;
+        return (e - c + d * t).sqrMagnitude() < kRadius2;
+    };
+    auto rod = [](const Vector3& e, const Vector3& d, float h) {
+        float t0 = 0, t1 = 1;
+        if (std::abs(d.y) > 1e-6f) {
+            const float a = (-h - e.y) / d.y, b = (h - e.y) / d.y;
+            t0 = std::max(std::min(a, b), 0.0f);
+            t1 = std::min(std::max(a, b), 1.0f);
+        } else if (std::abs(e.y) > h) {
+            return false;
+        }
+        const float dd = d.x * d.x + d.z * d.z;
+        const float t = std::clamp(dd > 1e-12f ? -(e.x * d.x + e.z * d.z) / dd : 0.0f, t0, t1);
+        const float x = e.x + d.x * t, z = e.z + d.z * t;
+        return t0 <= t1 && x * x + z * z < kRadius2;
+    };
+    switch (shape) {
+        case ClipShape::Sphere:
+            return ball(e, p - e, Vector3());
+        case ClipShape::Cylinder:
+            return rod(e, p - e, 0.5f);
+        case ClipShape::Capsule: {
+            // A capsule of size (1, 2, 1): a rod between two balls.
+            e.y *= 2;
+            p.y *= 2;
+            const Vector3 d = p - e;
+            return rod(e, d, 0.5f) || ball(e, d, Vector3(0, 0.5f, 0)) || ball(e, d, Vector3(0, -0.5f, 0));
+        }
+        default:
+            return false;
+    }
 }
 
 bool SameState(const DrawState& a, const DrawState& b) {
@@ -281,6 +334,7 @@ void Renderer::RenderCamera(const Camera& camera, const RenderTexture* target) {
     pass.clearDepth = depth && camera.clearFlags() != Camera::ClearFlags::Nothing;
     pass.background = camera.backgroundColor();
     pass.viewProjection = viewProjection;
+    pass.eye = eye;
     pass.toLight = kToLight;
     pass.lightColor = kLightColor;
     pass.ambientSky = kAmbientSky;
@@ -476,7 +530,8 @@ void Renderer::PaintFarToNear(const PassInfo& pass) {
     }
     PlaceParts();
     FillOrder(m_paintedOrder, m_painted.size());
-    std::erase_if(m_paintedOrder, [&](uint32_t i) { return m_painted[i].enclosed; });
+    std::erase_if(m_paintedOrder,
+                  [&](uint32_t i) { return m_painted[i].enclosed || m_painted[i].host >= 0; });
     auto tier = [&](uint32_t i) {
         if (i >= first) return 1;  // a shadow
         const Item& item = m_painted[i];
@@ -499,6 +554,7 @@ void Renderer::PaintFarToNear(const PassInfo& pass) {
         });
         it = end == m_paintedOrder.end() ? end : end + 1;
     }
+    PlaceDecorations();
     BatchPainted(pass);
     DrawBatches();
 }
@@ -621,7 +677,7 @@ void Renderer::PlaceParts() {
     };
     // The rows of the matrix that takes the box lo..hi to the unit box around the origin.
     auto clipTo = [](Item& item, const Vector3& lo, const Vector3& hi) {
-        item.state.clip = true;
+        item.state.clip = ClipShape::Box;
         std::fill(std::begin(item.instance.clip), std::end(item.instance.clip), 0.0f);
         for (int r = 0; r < 3; ++r) {
             const float size = std::max(hi[r] - lo[r], 1e-6f);
@@ -629,10 +685,12 @@ void Renderer::PlaceParts() {
             item.instance.clip[r * 4 + 3] = -(lo[r] + hi[r]) * 0.5f / size;
         }
     };
-    auto runs = [&](auto&& each) {
+    // The parts of each thing in turn, its decorations left out unless asked for.
+    auto groups = [&](bool decorations, auto&& each) {
         m_groups.clear();
         for (uint32_t i = 0; i < m_painted.size(); ++i)
-            if (m_painted[i].group) m_groups.emplace_back(m_painted[i].group, i);
+            if (m_painted[i].group && (decorations || m_painted[i].host < 0))
+                m_groups.emplace_back(m_painted[i].group, i);
         std::sort(m_groups.begin(), m_groups.end(), [](const auto& a, const auto& b) {
             return std::less<const void*>{}(a.first, b.first) || (a.first == b.first && a.second < b.second);
         });
@@ -640,6 +698,39 @@ void Renderer::PlaceParts() {
             size_t end = begin + 1;
             while (end < m_groups.size() && m_groups[end].first == m_groups[begin].first)
                 ++end;
+            each(begin, end);
+            begin = end;
+        }
+    };
+    // A part whose inner side lies in a round part of its thing several times its size (an eye on a
+    // body, a pupil on the eye) decorates the smallest such: it is drawn right after it, less what
+    // that part hides from the eye.
+    groups(true, [&](size_t begin, size_t end) {
+        for (size_t g = begin; g < end; ++g) {
+            Item& item = m_painted[m_groups[g].second];
+            const Matrix4x4& m = item.instance.model;
+            const Vector3 c = m.GetColumn3(3);
+            const float reach = 0.5f * std::min({ColumnLength(m, 0), ColumnLength(m, 1), ColumnLength(m, 2)});
+            float best = std::numeric_limits<float>::infinity();
+            for (size_t h = begin; h < end; ++h) {
+                const Item& host = m_painted[m_groups[h].second];
+                const float size = volume(host.instance.model);
+                const ClipShape shape = RoundShape(host.state.mesh);
+                if (h == g || shape == ClipShape::None || host.state.blend != BlendMode::Opaque ||
+                    size < kHostSize * volume(m) || size >= best)
+                    continue;
+                const Vector3 toHost = host.instance.model.GetColumn3(3) - c;
+                const float length = toHost.magnitude();
+                const Vector3 inner = length > reach ? c + toHost * (reach / length) : c + toHost;
+                const Vector3 at = host.instance.model.inverse().MultiplyPoint3x4(inner);
+                if (!Hides(shape, at, at)) continue;
+                best = size;
+                item.host = static_cast<int32_t>(m_groups[h].second);
+            }
+        }
+    });
+    auto runs = [&](auto&& each) {
+        groups(false, [&](size_t begin, size_t end) {
             Item* body = nullptr;
             float top = -std::numeric_limits<float>::infinity();
             for (size_t g = begin; g < end; ++g) {
@@ -649,8 +740,7 @@ void Renderer::PlaceParts() {
                     body = &item;
             }
             if (body) each(*body, top, begin, end);
-            begin = end;
-        }
+        });
     };
     m_bodies.clear();
     runs([&](Item& body, float top, size_t, size_t) {
@@ -671,6 +761,7 @@ void Renderer::PlaceParts() {
                 volume(item.instance.model) < volume(body.instance.model)) {
                 item.group = body.group;
                 item.hidden = true;
+                item.host = -1;
                 break;
             }
         }
@@ -706,13 +797,54 @@ void Renderer::PlaceParts() {
             if (axisAligned) {
                 clipTo(item, body.lo, Vector3(body.hi.x, solidTop, body.hi.z));
             } else {
-                item.state.clip = true;
+                item.state.clip = ClipShape::Box;
                 for (int r = 0; r < 3; ++r)
                     for (int c = 0; c < 4; ++c)
                         item.instance.clip[r * 4 + c] = toBody(r, c);
             }
         }
     });
+    for (Item& item : m_painted) {
+        if (item.host < 0) continue;
+        const Item& host = m_painted[static_cast<size_t>(item.host)];
+        item.state.clip = RoundShape(host.state.mesh);
+        const Matrix4x4 toHost = host.instance.model.inverse();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                item.instance.clip[r * 4 + c] = toHost(r, c);
+        // What a host's own host hides of it goes with the host: a pupil of an eye behind the body.
+        const Vector3 c = item.instance.model.GetColumn3(3);
+        for (int32_t a = host.host; a >= 0 && !item.enclosed; a = m_painted[static_cast<size_t>(a)].host) {
+            const Item& above = m_painted[static_cast<size_t>(a)];
+            const Matrix4x4 toAbove = above.instance.model.inverse();
+            item.enclosed = Hides(RoundShape(above.state.mesh), toAbove.MultiplyPoint3x4(m_eye),
+                                  toAbove.MultiplyPoint3x4(c));
+        }
+    }
+}
+
+// Each decoration right after its host, far to near among those of one host, its own after it.
+void Renderer::PlaceDecorations() {
+    m_decorations.clear();
+    for (uint32_t i = 0; i < m_painted.size(); ++i)
+        if (m_painted[i].host >= 0 && !m_painted[i].enclosed)
+            m_decorations.emplace_back(static_cast<uint32_t>(m_painted[i].host), i);
+    if (m_decorations.empty()) return;
+    std::sort(m_decorations.begin(), m_decorations.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return PaintedBefore(m_painted[a.second], m_painted[b.second], a.second, b.second);
+    });
+    m_order.clear();
+    auto place = [&](uint32_t index, auto&& self) -> void {
+        m_order.push_back(index);
+        auto it = std::lower_bound(m_decorations.begin(), m_decorations.end(), index,
+                                   [](const auto& d, uint32_t host) { return d.first < host; });
+        for (; it != m_decorations.end() && it->first == index; ++it)
+            self(it->second, self);
+    };
+    for (uint32_t index : m_paintedOrder)
+        place(index, place);
+    m_paintedOrder.swap(m_order);
 }
 
 // Among the parts of a thing, of two that overlap or touch the one reaching higher goes last (a band over a

@@ -83,6 +83,7 @@ private:
         bool part = false;            // drawn after its thing's body
         bool hidden = false;          // inside another thing's column
         bool enclosed = false;        // wholly, so not drawn
+        int32_t host = -1;            // the larger round part it sits on or in, drawn just before it
         float top = 0;                // of a body: the highest of its thing's parts
     };
     void Record();
@@ -104,6 +105,7 @@ private:
     static bool PaintedBefore(const Item& a, const Item& b, uint32_t ia, uint32_t ib);
     void PlaceParts();
     void OrderParts();
+    void PlaceDecorations();
     void Submit(const std::vector<uint32_t>& order, std::vector<Item>& items);
     void DrawBatches();
 
@@ -114,7 +116,9 @@ private:
     std::vector<Item> m_painted;  // everything of a view without a depth buffer
     std::vector<uint32_t> m_paintedOrder;
     std::vector<std::pair<const void*, uint32_t>> m_groups;
-    std::vector<std::pair<uint64_t, uint32_t>> m_bodies;     // by the cell of their middle
+    std::vector<std::pair<uint64_t, uint32_t>> m_bodies;       // by the cell of their middle
+    std::vector<std::pair<uint32_t, uint32_t>> m_decorations;  // host, decoration
+    std::vector<uint32_t> m_order;
     std::vector<int> m_tiles;                                // the last draw that covered each
     std::vector<std::pair<const DrawState*, int>> m_latest;  // per state its latest draw
     std::vector<std::pair<int, uint32_t>> m_placed;          // draw and thing
