@@ -35,7 +35,8 @@ constexpr float kShadowSpread = 1.25f;     // of the caster's footprint
 constexpr float kOnGround = 1e-4f;         // how far above the ground plane a thing still lies on it
 constexpr float kLongBox = 1.5f;           // a box longer than this is cut into pieces for its order
 constexpr float kMaxCuts = 4096;
-constexpr float kHostSize = 3;  // times the volume of a part it hosts, at least
+constexpr float kHostSize = 3;        // times the volume of a part it hosts, at least
+constexpr float kSameMiddle = 1e-3f;  // apart, two parts share their middle
 
 Matrix4x4 LocalToWorld(const Transform& t) {
     Matrix4x4 m = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
@@ -702,25 +703,27 @@ void Renderer::PlaceParts() {
             begin = end;
         }
     };
-    // A part whose inner side lies in a round part of its thing several times its size (an eye on a
-    // body, a pupil on the eye) decorates the smallest such: it is drawn right after it, less what
-    // that part hides from the eye.
+    // A part whose inner side (its middle moved its thickness towards the other's) lies in a round
+    // part of its thing several times its size (an eye on a body, a pupil on the eye) decorates the
+    // smallest such: it is drawn right after it, less what that part hides from the eye.
     groups(true, [&](size_t begin, size_t end) {
         for (size_t g = begin; g < end; ++g) {
             Item& item = m_painted[m_groups[g].second];
             const Matrix4x4& m = item.instance.model;
             const Vector3 c = m.GetColumn3(3);
-            const float reach = 0.5f * std::min({ColumnLength(m, 0), ColumnLength(m, 1), ColumnLength(m, 2)});
+            const float reach = std::min({ColumnLength(m, 0), ColumnLength(m, 1), ColumnLength(m, 2)});
             float best = std::numeric_limits<float>::infinity();
             for (size_t h = begin; h < end; ++h) {
                 const Item& host = m_painted[m_groups[h].second];
                 const float size = volume(host.instance.model);
                 const ClipShape shape = RoundShape(host.state.mesh);
-                if (h == g || shape == ClipShape::None || host.state.blend != BlendMode::Opaque ||
-                    size < kHostSize * volume(m) || size >= best)
-                    continue;
                 const Vector3 toHost = host.instance.model.GetColumn3(3) - c;
                 const float length = toHost.magnitude();
+                // One around the same middle needs only be larger (a coin's face on the coin).
+                const float least = length < kSameMiddle ? 1.0f : kHostSize;
+                if (h == g || shape == ClipShape::None || host.state.blend != BlendMode::Opaque ||
+                    size <= least * volume(m) || size >= best)
+                    continue;
                 const Vector3 inner = length > reach ? c + toHost * (reach / length) : c + toHost;
                 const Vector3 at = host.instance.model.inverse().MultiplyPoint3x4(inner);
                 if (!Hides(shape, at, at)) continue;
