@@ -609,6 +609,32 @@ TEST_F(PaintedViewTest, PartsFollowTheirBodyAndWhatIsInsideItIsLeftOut) {
     }
 }
 
+// An ice block: a see-through body holding a crack, a frost plate standing out of its top, and a prize
+// lying in it. The body is laid over what it holds and under what stands out, and clips none of its parts.
+TEST_F(PaintedViewTest, ASeeThroughBlockIsLaidOverWhatItHoldsAndUnderWhatStandsOut) {
+    auto* block = SceneObject::Create("Ice");
+    block->transform().setPosition({3.5f, 0, 2.5f});
+    Material ice = MakeMaterial(R"({"transparent": true, "color": "#BFEAF7CC"})");
+    auto part = [&](const char* name, const Vector3& at, const Vector3& size) {
+        auto* go = SceneObject::Create(name, &block->transform());
+        go->transform().setLocalPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->setSize(size);
+        return r;
+    };
+    part("Body", {0, 0.46f, 0}, {0.92f, 0.92f, 0.92f})->material() = ice;
+    part("Crack", {0, 0.46f, 0.1f}, {0.04f, 0.6f, 0.94f});
+    part("Frost", {0, 0.93f, 0}, {0.8f, 0.05f, 0.8f});
+    AddBox({3.5f, 0.15f, 2.5f}, "Sphere")->setSize({0.3f, 0.3f, 0.3f});  // a prize of its own, wholly in it
+    const auto seen = Painted();
+    ASSERT_EQ(seen.size(), 3u) << "the prize wholly in the block is not drawn";
+    const size_t body = IndexOf(seen, {3.5f, 0.46f, 2.5f});
+    EXPECT_LT(IndexOf(seen, {3.5f, 0.46f, 2.6f}), body) << "the crack it holds before it";
+    EXPECT_GT(IndexOf(seen, {3.5f, 0.93f, 2.5f}), body) << "the frost standing out of it after it";
+    for (const auto& d : rec->draws)
+        EXPECT_EQ(d.state.clip, ClipShape::None) << "a see-through body hides nothing";
+}
+
 // A round creature: a body, a mouth box and an eye with its pupil on the side facing the eye of the
 // camera, another eye with its pupil on the far side.
 TEST_F(PaintedViewTest, DecorationsFollowTheRoundPartTheySitOnAndLeaveOutWhatItHides) {

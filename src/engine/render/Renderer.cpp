@@ -735,18 +735,25 @@ void Renderer::PlaceParts() {
     auto runs = [&](auto&& each) {
         groups(false, [&](size_t begin, size_t end) {
             Item* body = nullptr;
+            Item* glass = nullptr;
             float top = -std::numeric_limits<float>::infinity();
             for (size_t g = begin; g < end; ++g) {
                 Item& item = m_painted[m_groups[g].second];
                 top = std::max(top, item.hi.y);
-                if (isBox(item) && (!body || volume(item.instance.model) > volume(body->instance.model)))
-                    body = &item;
+                if (item.state.mesh != box.get()) continue;
+                Item*& largest = isBox(item) ? body : glass;
+                if (!largest || volume(item.instance.model) > volume(largest->instance.model))
+                    largest = &item;
             }
-            if (body) each(*body, top, begin, end);
+            // A see-through block (ice) hides nothing it holds.
+            const bool seeThrough =
+                glass && (!body || volume(glass->instance.model) > volume(body->instance.model));
+            if (seeThrough) body = glass;
+            if (body) each(*body, seeThrough, top, begin, end);
         });
     };
     m_bodies.clear();
-    runs([&](Item& body, float top, size_t, size_t) {
+    runs([&](Item& body, bool, float top, size_t, size_t) {
         body.top = top;
         m_bodies.emplace_back(cell((body.lo.x + body.hi.x) * 0.5f, (body.lo.z + body.hi.z) * 0.5f),
                               static_cast<uint32_t>(&body - m_painted.data()));
@@ -769,7 +776,7 @@ void Renderer::PlaceParts() {
             }
         }
     }
-    runs([&](Item& body, float top, size_t begin, size_t end) {
+    runs([&](Item& body, bool seeThrough, float top, size_t begin, size_t end) {
         const bool axisAligned = body.instance.model(0, 1) == 0 && body.instance.model(0, 2) == 0 &&
                                  body.instance.model(1, 0) == 0 && body.instance.model(1, 2) == 0 &&
                                  body.instance.model(2, 0) == 0 && body.instance.model(2, 1) == 0;
@@ -777,7 +784,9 @@ void Renderer::PlaceParts() {
         for (size_t g = begin; g < end; ++g) {
             Item& item = m_painted[m_groups[g].second];
             item.paintDistance = body.distance;
-            if (&item == &body) continue;
+            // A see-through block goes among its parts in their order, lower ones first: laid over
+            // what it holds, under what stands out of its top; its parts are not clipped.
+            if (&item == &body && !seeThrough) continue;
             item.part = true;
             if (item.hidden && axisAligned) {
                 const Vector3 hi(body.hi.x, top, body.hi.z);
@@ -787,7 +796,7 @@ void Renderer::PlaceParts() {
                 clipTo(item, body.lo, hi);
                 continue;
             }
-            if (!overlap(item, body)) continue;
+            if (seeThrough || !overlap(item, body)) continue;
             // Boxes lying on the body within its footprint and lower than this part hide it too.
             float solidTop = body.hi.y;
             for (size_t o = begin; o < end; ++o) {
