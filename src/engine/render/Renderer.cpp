@@ -686,6 +686,13 @@ void Renderer::PlaceParts() {
             item.instance.clip[r * 4 + 3] = -(lo[r] + hi[r]) * 0.5f / size;
         }
     };
+    // The rows of a world-to-shape matrix into the unit shape around the origin.
+    auto clipBy = [](Item& item, ClipShape shape, const Matrix4x4& toShape) {
+        item.state.clip = shape;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                item.instance.clip[r * 4 + c] = toShape(r, c);
+    };
     // The parts of each thing in turn, its decorations left out unless asked for.
     auto groups = [&](bool decorations, auto&& each) {
         m_groups.clear();
@@ -809,21 +816,14 @@ void Renderer::PlaceParts() {
             if (axisAligned) {
                 clipTo(item, body.lo, Vector3(body.hi.x, solidTop, body.hi.z));
             } else {
-                item.state.clip = ClipShape::Box;
-                for (int r = 0; r < 3; ++r)
-                    for (int c = 0; c < 4; ++c)
-                        item.instance.clip[r * 4 + c] = toBody(r, c);
+                clipBy(item, ClipShape::Box, toBody);
             }
         }
     });
     for (Item& item : m_painted) {
         if (item.host < 0) continue;
         const Item& host = m_painted[static_cast<size_t>(item.host)];
-        item.state.clip = RoundShape(host.state.mesh);
-        const Matrix4x4 toHost = host.instance.model.inverse();
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 4; ++c)
-                item.instance.clip[r * 4 + c] = toHost(r, c);
+        clipBy(item, RoundShape(host.state.mesh), host.instance.model.inverse());
         // What a host's own host hides of it goes with the host: a pupil of an eye behind the body.
         const Vector3 c = item.instance.model.GetColumn3(3);
         for (int32_t a = host.host; a >= 0 && !item.enclosed; a = m_painted[static_cast<size_t>(a)].host) {
